@@ -36,6 +36,16 @@ bool IsPointKind(uint8_t mode) {
   return false;
 }
 
+// A point item's ID is its emitent number, which would tell the host nothing about the points
+// chosen: the text carries each point's number instead.
+void KeepPointNumbers(TDBItemList* chosen) {
+  for (int i = 0; i < chosen->Count(); ++i) {
+    TDBItem* item = chosen->Items(i);
+    const Variant number = item->Values[VarArrayLowBound(item->Values) + 2];
+    item->Values = VarArrayOf({number});
+  }
+}
+
 bool RunEmitents(TOraSession* session, const String& schema, TDBItemList* list, bool multiSelect,
                  const std::function<void(TSelectEmitent*)>& preset) {
   return RunOnHostList<TSelectEmitent>(session, schema, multiSelect, list, preset);
@@ -56,6 +66,14 @@ extern "C" {
 
 bool GetTOList(TOraSession* session, const String& schema, int32_t, TDBItemList* list) {
   return RunOnHostList<TSelectTO>(session, schema, true, list);
+}
+
+bool GetTOList1(TOraSession* session, const String& schema, uint8_t mode, String& ids) {
+  if (!IsPointKind(mode)) return false;
+  if (mode != 0) return RunOnIDText<TSelectGrpTO>(session, schema, ids);
+  return RunOnIDText<TSelectTO>(
+      session, schema, ids, [](TSelectTO* dialog) { dialog->MatchBareIDsByPointNumber(); },
+      KeepPointNumbers);
 }
 
 bool GetTOList2(TOraSession* session, const String& schema, uint8_t mode, TDBItemList*& list) {

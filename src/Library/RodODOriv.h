@@ -14,6 +14,9 @@ extern "C" {
 
 // Service points, their groups, terminals and shifts.
 bool GetTOList(TOraSession* session, const String& schema, int32_t ignored, TDBItemList* list);
+// Mode 0 the points (the text carries their numbers ID_POS), 1 or 2 their groups (group IDs);
+// "5,7" or the word for all records in, the chosen IDs joined by "," out.
+bool GetTOList1(TOraSession* session, const String& schema, uint8_t mode, String& ids);
 bool GetTOList2(TOraSession* session, const String& schema, uint8_t mode, TDBItemList*& list);
 bool GetTOWithoutGrSFList(TOraSession* session, const String& schema, int32_t ignored,
                           TDBItemList*& list);

@@ -44,16 +44,25 @@ bool RunOnHostList(TOraSession* session, const String& schema, bool multiSelect,
 }
 
 // IDs as text: "5,7" or the word for all records in, the chosen IDs joined by "," out (left as
-// they were on false).
-template <class Dialog>
-bool RunOnIDText(TOraSession* session, const String& schema, String& ids) {
+// they were on false). The chosen list may be reshaped before it is written, for dialogs whose
+// items are not identified by their first value.
+template <class Dialog, class Preset, class Reshape>
+bool RunOnIDText(TOraSession* session, const String& schema, String& ids, Preset preset,
+                 Reshape reshapeChosen) {
   TDBItemList* list = TDBItemList::CreateFromText(ids);
   FreeOnExit freeList(list);
   Dialog* dialog = CreateDialog<Dialog>(session, schema, true);
   FreeOnExit freeDialog(dialog);
+  preset(dialog);
   if (!dialog->GetList(list)) return false;
+  reshapeChosen(list);
   ids = list->GetIDsText();
   return true;
+}
+
+template <class Dialog>
+bool RunOnIDText(TOraSession* session, const String& schema, String& ids) {
+  return RunOnIDText<Dialog>(session, schema, ids, [](Dialog*) {}, [](TDBItemList*) {});
 }
 
 // Raises when the host gave no item to copy the choice into.

@@ -169,7 +169,16 @@ void TSelectTO::TranslateCaptions() {
 TDBItem* TSelectTO::GetDBItem() { return POSItem(MainDataSet()); }
 
 void TSelectTO::CheckItem(TDBItem* item) {
+  if (FBareIDsArePointNumbers && item->IsIDItem) {
+    inherited::CheckItem(item);
+    return;
+  }
   ToggleByValues(this, item, "ID_EMITENT;ID_FILIALA;ID_POS", 3);
+}
+
+void TSelectTO::MatchBareIDsByPointNumber() {
+  FBareIDsArePointNumbers = true;
+  SetKeyField("ID_POS");
 }
 
 void TSelectTO::OraQuery1CalcFields(TDataSet* dataSet) { CalcPointCaption(dataSet, "ID_FILIALA"); }

@@ -63,6 +63,9 @@ class TSelectTO : public TSelectBaseFrm {
   void TranslateCaptions() override;
   TDBItem* GetDBItem() override;
   void CheckItem(TDBItem* item) override;
+  // Bare ID items (as a text of IDs makes them) name points by their number ID_POS:
+  // such an item marks the first row of that number. Otherwise they mark nothing.
+  void MatchBareIDsByPointNumber();
 
   void OraQuery1CalcFields(TDataSet* dataSet);
   void SellPosFromGroupExecute(TObject* sender);
@@ -71,6 +74,9 @@ class TSelectTO : public TSelectBaseFrm {
  protected:
   TSelectTO() = default;
   void ReadResource() override;
+
+ private:
+  bool FBareIDsArePointNumbers = false;
 };
 
 // The ownership column set of V_POS shared with the look-alikes: RCHECK, ID_POS, NAME, ADRES,

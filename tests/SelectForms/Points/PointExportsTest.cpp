@@ -4,6 +4,7 @@
 #include "PointsFixture.h"
 #include "src/ComUnits/uComFormLibInt.h"
 #include "src/ResourcePack/Ucomlanguages.h"
+#include "src/ResourcePack/Ucomresources.h"
 
 namespace {
 
@@ -59,6 +60,49 @@ TEST_F(PointExportsTest, BadKindOpensNoDialog) {
       Run("ok", [&](TDBItemList* list) { return function(Db.Session, "PTS", 3, list); });
   EXPECT_FALSE(run.Result);
   EXPECT_EQ(run.Boxes, std::vector<String>{"Функция вызвана с недопустимым режимом"});
+}
+
+using TIDTextExport = bool (*)(TOraSession*, const String&, uint8_t, String&);
+
+// Points go out as their numbers in the dialog's row order, and numbers coming in mark the first
+// row of that number (Alpha 10 before Delta 10).
+TEST_F(PointExportsTest, PointIDTextCarriesPointNumbers) {
+  const auto function = Export<TIDTextExport>("GetTOList1");
+  ASSERT_NE(function, nullptr);
+  struct TCase {
+    uint8_t Mode;
+    const char* Script;
+    String IDs;
+    bool Result;
+    String IDsAfter;
+  } cases[] = {
+      {0, "ok", "20,11", true, "11,20"},
+      {0, "tickrow 0; ok", "20", true, "10,20"},
+      {0, "dump; ok", "10", true, "10"},
+      {0, "action actSelectAll; ok", TranslateAplText(rstrAll), true, "10,10,11,20"},
+      {0, "tickrow 0; cancel", "11", false, "11"},
+      {1, "ok", "2", true, "2"},
+      {2, "tickrow 0; ok", "", true, "1"},
+      {3, "ok", "10", false, "10"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Script) + " on " + c.IDs);
+    THeadlessScope operatorScope(c.Script);
+    String ids = c.IDs;
+    EXPECT_EQ(function(Db.Session, "PTS", c.Mode, ids), c.Result);
+    EXPECT_EQ(ids, c.IDsAfter);
+  }
+}
+
+// The word for all records pre-selects nothing: the dialog shows no mark until the user ticks.
+TEST_F(PointExportsTest, PointIDTextForAllRecordsStartsUnmarked) {
+  const auto function = Export<TIDTextExport>("GetTOList1");
+  ASSERT_NE(function, nullptr);
+  THeadlessScope operatorScope("ok; tickrow 3; ok");
+  String ids = TranslateAplText(rstrAll);
+  EXPECT_TRUE(function(Db.Session, "PTS", 0, ids));
+  EXPECT_EQ(ids, "20");
+  EXPECT_EQ(operatorScope.Record().OfKind(TRecordKind::MessageBox).size(), 1u);  // nothing ticked
 }
 
 TEST_F(PointExportsTest, SinglePointIsCopiedIntoTheHostsItem) {
