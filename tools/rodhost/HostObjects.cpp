@@ -117,6 +117,7 @@ void THostArgument::Open(TOraSession* session) {
   DataSet = query;
   query->SetSession(session);
   query->SQL()->SetText(FQuery);
+  query->SetLocalUpdate(true);  // the marks are the host's, never written back
   query->Open();
 }
 
