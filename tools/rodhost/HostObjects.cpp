@@ -170,8 +170,9 @@ void WriteItem(TJsonWriter& json, const TDBItem* item) {
   if (VarIsArray(item->Values)) {
     json.Value(item->Values);
   } else {
+    // Only a host's odd item holds a single value, or none.
     json.BeginArray();
-    json.Value(item->Values);
+    if (!VarIsEmpty(item->Values)) json.Value(item->Values);
     json.EndArray();
   }
   json.Key("name");

@@ -165,6 +165,8 @@ TCallReport Call(const TExportEntry& entry, void* function, TOraSession* session
     report = {{}, true, error.ClassName(), error.Message()};
   } catch (const std::exception& error) {
     report = {{}, true, "std::exception", error.what()};
+  } catch (...) {
+    report = {{}, true, "unknown", "an exception of a type the host does not know"};
   }
   return report;
 }
