@@ -27,6 +27,40 @@ uint32_t MessageBoxStyle(int kind) {
   }
 }
 
+bool KeyNumber(const Variant& value, double& number) {
+  if (VarIsStr(value)) {
+    const String text = value.AsString();
+    return TryStrToFloat(text, number) || TryStrToFloat(text, number, '.');
+  }
+  try {
+    number = value.AsDouble();
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// One text per key value, the same for a row's field and a looked-up value: a tag, then the
+// number's bytes or the text's length and text, so that no two keys run into each other.
+bool KeyPart(const TField* field, const Variant& value, String& key) {
+  if (VarIsNull(value) || VarIsEmpty(value)) {
+    key += 'N';
+  } else if (field->Is<TNumericField>() || field->Is<TDateTimeField>()) {
+    double number = 0;
+    if (!KeyNumber(value, number)) return false;
+    if (number == 0) number = 0;  // -0 is 0
+    key += 'D';
+    key.append(reinterpret_cast<const char*>(&number), sizeof number);
+  } else {
+    const String text = value.AsString();
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    key += 'T';
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key += text;
+  }
+  return true;
+}
+
 HWND BoxOwner(TWinControl* window) {
   if (window && window->Visible()) return window->Handle();
   TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
@@ -42,7 +76,10 @@ void ShowKindBox(TWinControl* window, const String& text, int kind) {
     case 0:
     case 1:
     case 2:
-      ShowBox(window, text, kind == 0 ? rstrConfirmation : kind == 1 ? rstrError : rstrNotification,
+      ShowBox(window, text,
+              kind == 0   ? rstrConfirmation
+              : kind == 1 ? rstrError
+                          : rstrNotification,
               MessageBoxStyle(kind));
       break;
     case 3:
@@ -261,3 +298,49 @@ TAccessHandler TAccessList::GetItems(int index) const {
 }
 
 void TAccessList::Add(const TAccessHandler& handler) { FItems.push_back(handler); }
+
+// ---------------------------------------------------------------------------------------------
+// TKeyedRows
+
+TKeyedRows::TKeyedRows(TDataSet* dataSet, const String& keyFields) : FDataSet(dataSet) {
+  TStringList* names = TStringList::Create();
+  FreeOnExit freeNames(names);
+  names->SetDelimiter(';');
+  names->SetStrictDelimiter(true);
+  names->SetDelimitedText(keyFields);
+  for (int i = 0; i < names->Count(); ++i)
+    FFields.push_back(dataSet->FieldByName(Trim(names->Strings(i))));
+
+  dataSet->DisableControls();
+  Finally enable([dataSet] { dataSet->EnableControls(); });
+  const TBookmark current = dataSet->GetBookmark();
+  FRows.reserve(static_cast<size_t>(dataSet->RecordCount()));
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+    FRows.try_emplace(RowKey(), dataSet->GetBookmark());
+  if (dataSet->BookmarkValid(current)) dataSet->GotoBookmark(current);
+}
+
+String TKeyedRows::RowKey() const {
+  String key;
+  for (const TField* field : FFields) KeyPart(field, field->AsVariant(), key);
+  return key;
+}
+
+bool TKeyedRows::ValuesKey(const Variant& keyValues, String& key) const {
+  if (!VarIsArray(keyValues)) return FFields.size() == 1 && KeyPart(FFields[0], keyValues, key);
+  const int low = VarArrayLowBound(keyValues);
+  if (VarArrayHighBound(keyValues) - low + 1 < static_cast<int>(FFields.size())) return false;
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    if (!KeyPart(FFields[i], keyValues.GetElement(low + static_cast<int>(i)), key)) return false;
+  }
+  return true;
+}
+
+bool TKeyedRows::Locate(const Variant& keyValues) {
+  String key;
+  if (!ValuesKey(keyValues, key)) return false;
+  const auto row = FRows.find(key);
+  if (row == FRows.end()) return false;
+  FDataSet->GotoBookmark(row->second);
+  return true;
+}

@@ -2,8 +2,10 @@
 // clean file names, the debug switch and the name of this library's module.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
+#include "platform/db/DataSet.h"
 #include "platform/rtl/Event.h"
 #include "platform/rtl/Object.h"
 
@@ -43,8 +45,6 @@ String GetModuleFileName();
 // true in a Boolean one; anything else (NULL, another text or number, a field of another type)
 // reads as unmarked. Field must be given (assertions "TBaseForm.GetCheckFldValue: pFld=nil" and
 // "TBaseForm.SetCheckFldValue: pFld=nil").
-class TField;
-class TDataSet;
 bool GetCheckFldValue(TField* field);
 // Writes the mark ("+"/"-", 1/0, true/false) unless the row already has that state. A dataset in
 // edit or insert state only gets the field set; otherwise it is edited and posted around the
@@ -58,6 +58,28 @@ void SetCheckFldValue(TField* field, bool value);
 // query's Shema macro (the session user's own schema when it has none). A failing call is shown
 // in an error box and the mark stays.
 void MirrorMark(TDataSet* dataSet, bool value);
+
+// The rows of a dataset by the values of its key fields ("ID" or "ID_EMITENT;ID_FILIAL;ID_POS"),
+// for marking many records in one pass: the rows are read once, then every lookup goes straight
+// to its row instead of scanning as Locate does. Matching is Locate's without options: numbers and
+// dates by value, texts whole and case-sensitive, NULL with NULL, the first row of a repeated key.
+// A value that cannot be a field's value matches nothing. The dataset's current row is kept
+// while the rows are read; the dataset must not change rows or order while the index is used.
+class TKeyedRows {
+ public:
+  TKeyedRows(TDataSet* dataSet, const String& keyFields);
+  // Makes the row with these key values current: one value per key field, as an array (extra
+  // elements ignored) or, for a single key field, also a bare value. False when there is none.
+  bool Locate(const Variant& keyValues);
+
+ private:
+  String RowKey() const;
+  bool ValuesKey(const Variant& keyValues, String& key) const;
+
+  TDataSet* FDataSet;
+  std::vector<TField*> FFields;
+  std::unordered_map<String, TBookmark> FRows;
+};
 
 // Function access: the entries a window registered, each switched on or off by one character of
 // the access-mode text.

@@ -173,29 +173,15 @@ void TSelectBaseFrm::PreselectItems(TDBItemList* list) {
 }
 
 void TSelectBaseFrm::BuildKeyIndex() {
-  TDataSet* dataSet = MainDataSet();
-  TField* key = dataSet->FindField(FKeyField);
-  // Numbers match by value whatever their text; other key kinds keep Locate's matching.
-  if (!key || !key->Is<TNumericField>()) return;
-  auto index = std::make_unique<std::unordered_map<double, TBookmark>>();
-  index->reserve(static_cast<size_t>(dataSet->RecordCount()));
-  dataSet->DisableControls();
-  Finally enable([dataSet] { dataSet->EnableControls(); });
-  const TBookmark current = dataSet->GetBookmark();
-  for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-    if (!key->IsNull()) index->try_emplace(key->AsFloat(), dataSet->GetBookmark());
-  }
-  if (dataSet->BookmarkValid(current)) dataSet->GotoBookmark(current);
-  FKeyIndex = std::move(index);
+  TField* key = MainDataSet()->FindField(FKeyField);
+  // Numbers match by value whatever their text; other key kinds keep Locate's partial matching.
+  if (key && key->Is<TNumericField>())
+    FKeyIndex = std::make_unique<TKeyedRows>(MainDataSet(), FKeyField);
 }
 
 bool TSelectBaseFrm::LocateKey(double id) {
-  TDataSet* dataSet = MainDataSet();
-  if (!FKeyIndex) return dataSet->Locate(FKeyField, Variant(id), loPartialKey);
-  const auto found = FKeyIndex->find(id);
-  if (found == FKeyIndex->end()) return false;
-  dataSet->GotoBookmark(found->second);
-  return true;
+  if (!FKeyIndex) return MainDataSet()->Locate(FKeyField, Variant(id), loPartialKey);
+  return FKeyIndex->Locate(Variant(id));
 }
 
 void TSelectBaseFrm::CheckItem(TDBItem* item) {

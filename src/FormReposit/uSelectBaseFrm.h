@@ -4,9 +4,9 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 
 #include "platform/db/DataSource.h"
+#include "src/ComUnits/uComFunctions.h"
 #include "src/ComUnits/uDBItems.h"
 #include "src/FormReposit/uDlgBaseForm.h"
 
@@ -90,5 +90,5 @@ class TSelectBaseFrm : public TDlgBaseForm {
   String FKeyField;
   TDBItemList* FList = nullptr;
   bool FSkipIfEmpty = false;
-  std::unique_ptr<std::unordered_map<double, TBookmark>> FKeyIndex;
+  std::unique_ptr<TKeyedRows> FKeyIndex;
 };

@@ -5,10 +5,6 @@
 // but the operator's break (which GetList handles) reaches the host unchanged.
 #pragma once
 
-#include <functional>
-#include <vector>
-
-#include "platform/db/DataSet.h"
 #include "platform/ora/OraSession.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -62,7 +58,8 @@ bool RunOnIDText(TOraSession* session, const String& schema, String& ids, Preset
 
 template <class Dialog>
 bool RunOnIDText(TOraSession* session, const String& schema, String& ids) {
-  return RunOnIDText<Dialog>(session, schema, ids, [](Dialog*) {}, [](TDBItemList*) {});
+  return RunOnIDText<Dialog>(
+      session, schema, ids, [](Dialog*) {}, [](TDBItemList*) {});
 }
 
 // Raises when the host gave no item to copy the choice into.
@@ -83,11 +80,3 @@ bool RunOnSingleRecord(TOraSession* session, const String& schema, TDBItem* item
   item->Assign(list->Items(0));
   return true;
 }
-
-// Sets the check mark of the host's rows whose key fields equal the values of the chosen items
-// (the item's values in order, one per key field, or its ID for a single key field); the items
-// that match no row are answered by name. The rows are indexed once, so marking many items in a
-// long dataset stays linear. The dataset's controls are disabled meanwhile.
-std::vector<String> MarkHostRows(TDataSet* dataSet, const TDBItemList* chosen,
-                                 const String& keyFields, const String& checkFieldName,
-                                 const std::function<void(TField*)>& mark);

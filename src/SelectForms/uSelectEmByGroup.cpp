@@ -22,9 +22,10 @@ void SetOrdering(TOraQuery* query, const char* field) {
 // Marks the caller's rows of the items; the captions of items that are not rows are collected.
 void MarkFoundRows(TDataSet* dataSet, const TDBItemList* items, TStrings* notFound) {
   TField* checkField = dataSet->FieldByName("RCHECK");
+  TKeyedRows rows(dataSet, "ID");
   for (int i = 0; i < items->Count(); ++i) {
     const TDBItem* item = items->Items(i);
-    if (dataSet->Locate("ID", Variant(item->GetID()))) {
+    if (rows.Locate(Variant(item->GetID()))) {
       SetCheckFldValue(checkField, true);
     } else {
       notFound->Add(item->Name);

@@ -3,6 +3,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/ComUnits/uComFormLibInt.h"
+#include "src/ComUnits/uComFunctions.h"
 #include "src/ResourcePack/Ucomlanguages.h"
 #include "src/ResourcePack/Ucomresources.h"
 
@@ -158,13 +159,14 @@ void TSelectGrpTO::ExecReport() {
 void TSelectGrpTO::MarkChosenPoints(TDataSet* dataSet, const String& keyFields,
                                     TStrings* notFound) {
   TField* groupCheck = OraQuery1->FieldByName(CheckFieldName());
+  TKeyedRows rows(dataSet, keyFields);
   for (OraQuery1->First(); !OraQuery1->Eof(); OraQuery1->Next()) {
     if (!GetCheckFldValue(groupCheck)) continue;
     for (SPTOinGr->First(); !SPTOinGr->Eof(); SPTOinGr->Next()) {
       const Variant key = VarArrayOf({SPTOinGr->FieldByName("ID_EMITENT")->AsInteger(),
                                       SPTOinGr->FieldByName("ID_FILIAL")->AsInteger(),
                                       SPTOinGr->FieldByName("ID_POS")->AsInteger()});
-      if (dataSet->Locate(keyFields, key)) {
+      if (rows.Locate(key)) {
         dataSet->Edit();
         dataSet->FieldByName("RCHECK")->SetAsString("+");
         dataSet->Post();

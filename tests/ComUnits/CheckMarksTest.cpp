@@ -8,6 +8,7 @@
 #include "platform/db/VirtualTable.h"
 #include "platform/ora/OraDataSet.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/FakeWidgetSet.h"
 #include "src/ComUnits/uComFunctions.h"
@@ -228,6 +229,49 @@ TEST_F(MarkMirrorTest, AFailedCallIsShownAndTheMarkStays) {
             "\"Settings.ini\": [COM_SETTINGS] StoreSelect=1");
   EXPECT_EQ(WidgetSet.Boxes[0].Caption, "Error");
   EXPECT_EQ(WidgetSet.Boxes[0].Flags, MB_OK | MB_ICONINFORMATION);
+}
+
+// Rows by their keys, found as Locate finds them.
+TEST(KeyedRows, RowsAreFoundByTheirKeysAsLocateFindsThem) {
+  TVirtualTable* host = TVirtualTable::Create(nullptr);
+  FreeOnExit freeHost(host);
+  host->AddField("ID", ftInteger);
+  host->AddField("KIND", ftString, 5);
+  host->Open();
+  host->AppendRecord({1, "odd"});
+  host->AppendRecord({2, "even"});
+  host->AppendRecord({2, "Even"});
+  host->AppendRecord({Variant::Null(), "none"});
+  host->AppendRecord({2, "even"});
+  host->SetRecNo(2);
+
+  TKeyedRows byID(host, "ID");
+  EXPECT_EQ(host->RecNo(), 2) << "reading the rows keeps the current one";
+  TKeyedRows byIDAndKind(host, "ID; KIND");
+  const struct {
+    TKeyedRows& Rows;
+    Variant Key;
+    int RecNo;  // 0: not found
+  } cases[] = {
+      {byID, Variant(2.0), 2},  // the first of a repeated key
+      {byID, Variant(String("1")), 1},
+      {byID, Variant(String("1.0")), 1},
+      {byID, VarArrayOf({1, "ignored"}), 1},
+      {byID, Variant::Null(), 4},
+      {byID, Variant(99), 0},
+      {byID, Variant(String("x")), 0},
+      {byIDAndKind, VarArrayOf({2, "Even"}), 3},
+      {byIDAndKind, VarArrayOf({2, "EVEN"}), 0},
+      {byIDAndKind, VarArrayOf({2, "eve"}), 0},
+      {byIDAndKind, VarArrayOf({2}), 0},
+      {byIDAndKind, Variant(2), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    host->SetRecNo(5);
+    EXPECT_EQ(c.Rows.Locate(c.Key), c.RecNo != 0);
+    EXPECT_EQ(host->RecNo(), c.RecNo ? c.RecNo : 5);
+  }
 }
 
 TEST(AccessList, EntriesInOrderAndTheIndexChecked) {

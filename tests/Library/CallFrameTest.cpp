@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/VirtualTable.h"
-#include "src/ComUnits/uComFunctions.h"
 #include "src/Library/uCallFrame.h"
 #include "src/ResourcePack/Ucomlanguages.h"
 #include "support/SelectFixture.h"
@@ -45,32 +43,6 @@ TEST_F(CallFrameTest, SingleRecordIsCopiedIntoTheHostsItem) {
   EXPECT_TRUE(RunOnSingleRecord<TItemsDialog>(Db.Session, "SEL", item, [](TItemsDialog*) {}));
   EXPECT_EQ(item->GetID(), 4);
   EXPECT_EQ(item->Name, "Item 4");
-}
-
-TEST_F(CallFrameTest, HostRowsAreMarkedByTheirKeysAndMissingItemsNamed) {
-  TVirtualTable* host = TVirtualTable::Create(nullptr);
-  FreeOnExit freeHost(host);
-  host->AddField("RCHECK", ftString, 1);
-  host->AddField("ID", ftInteger);
-  host->AddField("KIND", ftString, 5);
-  host->Open();
-  for (int id = 1; id <= 4; ++id) host->AppendRecord({"-", id, id % 2 ? "odd" : "even"});
-
-  TDBItemList* chosen = TDBItemList::Create();
-  FreeOnExit freeChosen(chosen);
-  chosen->AddOrFree(TDBItem::Create(4.0, "four"));
-  chosen->AddOrFree(TDBItem::Create(99.0, "missing"));
-  chosen->AddOrFree(TDBItem::Create(VarArrayOf({2, "even"}), "two"));
-  chosen->AddOrFree(TDBItem::Create(VarArrayOf({3, "even"}), "three, wrong kind"));
-
-  const auto mark = [](TField* field) { SetCheckFldValue(field, true); };
-  EXPECT_EQ(MarkHostRows(host, chosen, "ID", "RCHECK", mark), (std::vector<String>{"missing"}));
-  EXPECT_EQ(MarkHostRows(host, chosen, "ID;KIND", "RCHECK", mark),
-            (std::vector<String>{"four", "missing", "three, wrong kind"}));
-  std::vector<String> marks;
-  for (host->First(); !host->Eof(); host->Next())
-    marks.push_back(host->FieldByName("RCHECK")->AsString());
-  EXPECT_EQ(marks, (std::vector<String>{"-", "+", "+", "+"}));
 }
 
 }  // namespace
