@@ -1,8 +1,6 @@
 // A small database and a selection dialog over it, run by the headless operator.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <vector>
 
 #include "platform/ora/OraSession.h"
@@ -11,21 +9,19 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ws/headless/HeadlessWidgetSet.h"
 #include "src/FormReposit/uSelectBaseFrm.h"
+#include "support/SchemaScript.h"
 #include "support/TempFolder.h"
 
 // Schema SEL with ITEMS(RCHECK, ID, NAME): ID 1..rows, NAME "Item <id>".
 class TSelectDatabase {
  public:
   explicit TSelectDatabase(int rows = 5) {
-    sqlite3* db = nullptr;
-    sqlite3_open((Folder.Path() + "SEL.db").c_str(), &db);
     String sql = "CREATE TABLE ITEMS(RCHECK VARCHAR2(1), ID INTEGER, NAME VARCHAR2(40));";
     for (int id = 1; id <= rows; ++id) {
       sql += "INSERT INTO ITEMS VALUES('-', " + std::to_string(id) + ", 'Item " +
              std::to_string(id) + "');";
     }
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    RunSqlScript(Folder.Path() + "SEL.db", sql);
     Session = TOraSession::Create(nullptr);
     Session->SetServer(Folder.Path());
     Session->SetUsername("SEL");

@@ -6,8 +6,6 @@
 // Filials: (1,1) (1,2) (3,1) (4,1). Client groups: 1 "Clients A", 2 "Clients B".
 #pragma once
 
-#include <sqlite3.h>
-
 #include <vector>
 
 #include "platform/ora/OraSession.h"
@@ -17,6 +15,7 @@
 #include "src/ComUnits/uComFormLibInt.h"
 #include "src/ComUnits/uDBItems.h"
 #include "src/ResourcePack/Ucomlanguages.h"
+#include "support/SchemaScript.h"
 #include "support/TempFolder.h"
 
 inline const char* const EmitentSchemaSql = R"(
@@ -53,10 +52,7 @@ INSERT INTO V_GROUP VALUES(1, 'Clients A', 'First', '-'), (2, 'Clients B', 'Seco
 class TEmitentDatabase {
  public:
   TEmitentDatabase() {
-    sqlite3* db = nullptr;
-    sqlite3_open((Folder.Path() + "EMT.db").c_str(), &db);
-    sqlite3_exec(db, EmitentSchemaSql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    RunSqlScript(Folder.Path() + "EMT.db", EmitentSchemaSql);
     Session = TOraSession::Create(nullptr);
     Session->SetServer(Folder.Path());
     Session->SetUsername("EMT");

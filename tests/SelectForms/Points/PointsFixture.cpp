@@ -59,16 +59,7 @@ TPointsDatabase::~TPointsDatabase() {
   SetHostProgramFolder(String());
 }
 
-void TPointsDatabase::Exec(const String& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open((Folder.Path() + "PTS.db").c_str(), &db);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const String message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw Exception("PTS schema: " + message);
-}
+void TPointsDatabase::Exec(const String& sql) { RunSqlScript(Folder.Path() + "PTS.db", sql); }
 
 String ItemText(const TDBItem* item) {
   String text;

@@ -2,8 +2,6 @@
 // under the headless operator.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <vector>
 
 #include "platform/ora/OraSession.h"
@@ -11,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ws/headless/HeadlessWidgetSet.h"
 #include "src/FormReposit/uSelectBaseFrm.h"
+#include "support/SchemaScript.h"
 #include "support/TempFolder.h"
 
 // Schema PTS. Points (emitent, filial, point): Alpha (1,1,10) own, Beta (1,2,11) own emitent

@@ -3,21 +3,7 @@
 // package variables in the catalog.
 #pragma once
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-#include <string>
-
-inline void RunSqlScript(const std::string& fileName, const std::string& script) {
-  sqlite3* db = nullptr;
-  sqlite3_open(fileName.c_str(), &db);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(message);
-}
+#include "support/SchemaScript.h"
 
 inline const char* TestSchemaScript() {
   return R"(
