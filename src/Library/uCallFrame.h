@@ -66,17 +66,17 @@ bool RunOnIDText(TOraSession* session, const String& schema, String& ids) {
 void CheckAssignedItem(const TDBItem* item);
 
 // One record: the dialog runs single-select on a list of its own; on true the choice is copied
-// into the host's item.
+// into the host's item. Without an item the call fails before the operator chooses in vain.
 template <class Dialog, class Preset>
 bool RunOnSingleRecord(TOraSession* session, const String& schema, TDBItem* item, Preset preset,
                        bool owned = true) {
+  CheckAssignedItem(item);
   TDBItemList* list = TDBItemList::Create();
   FreeOnExit freeList(list);
   Dialog* dialog = CreateDialog<Dialog>(session, schema, false, owned);
   FreeOnExit freeDialog(dialog);
   preset(dialog);
   if (!dialog->GetList(list) || list->Count() == 0) return false;
-  CheckAssignedItem(item);
   item->Assign(list->Items(0));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "src/Library/uCallFrame.h"
 #include "src/ResourcePack/Ucomlanguages.h"
+#include "support/ErrorOf.h"
 #include "support/SelectFixture.h"
 
 namespace {
@@ -43,6 +44,17 @@ TEST_F(CallFrameTest, SingleRecordIsCopiedIntoTheHostsItem) {
   EXPECT_TRUE(RunOnSingleRecord<TItemsDialog>(Db.Session, "SEL", item, [](TItemsDialog*) {}));
   EXPECT_EQ(item->GetID(), 4);
   EXPECT_EQ(item->Name, "Item 4");
+}
+
+// Without an item to take the choice no dialog is shown at all.
+TEST_F(CallFrameTest, NoItemFailsBeforeTheDialogShows) {
+  THeadlessScope operatorScope("dump; goto ID=4; ok");
+  TDBItem* none = nullptr;
+  EXPECT_EQ(ErrorOf([&] {
+              RunOnSingleRecord<TItemsDialog>(Db.Session, "SEL", none, [](TItemsDialog*) {});
+            }),
+            "RodODOriv: Item = nil");
+  EXPECT_TRUE(operatorScope.Record().OfKind(TRecordKind::Dump).empty());
 }
 
 }  // namespace
