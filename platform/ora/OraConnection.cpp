@@ -151,7 +151,7 @@ class TStatementGuard {
 // ---------------------------------------------------------------------------------------------
 
 void TOraFaults::Arm(TOraFault kind, int nth, const String& message) {
-  FArmed[static_cast<int>(kind)] = {nth, message};
+  FArmed[static_cast<int>(kind)] = {nth, message, false};
 }
 
 void TOraFaults::DisarmAll() {
@@ -165,6 +165,7 @@ void TOraFaults::Hit(TOraFault kind) {
                              ? String("Injected fault: ") + kFaultNames[static_cast<int>(kind)]
                              : armed.Message;
   armed.Message.clear();
+  armed.Fired = true;
   throw EDatabaseError(message);
 }
 

@@ -66,6 +66,9 @@ class TOraFaults {
   // nth 1 fails the next one; the message defaults to "Injected fault: <what>".
   void Arm(TOraFault kind, int nth, const String& message = String());
   void DisarmAll();
+  // Whether the fault armed last for the kind has fired: a run that ends with it unfired went
+  // through fewer events of the kind than the armed count.
+  bool Fired(TOraFault kind) const { return FArmed[static_cast<int>(kind)].Fired; }
   // Counts one event of the kind and raises EDatabaseError when it is the armed one.
   void Hit(TOraFault kind);
 
@@ -73,6 +76,7 @@ class TOraFaults {
   struct TArmed {
     int Countdown = 0;
     String Message;
+    bool Fired = false;
   };
   TArmed FArmed[4];
 };

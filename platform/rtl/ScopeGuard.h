@@ -1,18 +1,35 @@
 // The "finally" block: runs its action when the scope is left, normally or by an exception.
+// An error of the action goes on to the caller as one raised in a finally block does, unless
+// another error is already on its way out of the scope: that one goes on, and the action's is
+// dropped, for the language cannot carry two (it would end the process).
 #pragma once
 
+#include <exception>
 #include <utility>
+
+template <class F>
+void RunOnScopeExit(F& action, int uncaughtAtEntry) {
+  if (std::uncaught_exceptions() == uncaughtAtEntry) {
+    action();
+    return;
+  }
+  try {
+    action();
+  } catch (...) {
+  }
+}
 
 template <class F>
 class Finally {
  public:
   explicit Finally(F action) : FAction(std::move(action)) {}
-  ~Finally() { FAction(); }
+  ~Finally() noexcept(false) { RunOnScopeExit(FAction, FUncaught); }
   Finally(const Finally&) = delete;
   Finally& operator=(const Finally&) = delete;
 
  private:
   F FAction;
+  int FUncaught = std::uncaught_exceptions();
 };
 
 // Frees a component-model object when the scope is left, as `try ... finally X.Free; end` does.
@@ -20,8 +37,11 @@ template <class T>
 class FreeOnExit {
  public:
   explicit FreeOnExit(T* object) : FObject(object) {}
-  ~FreeOnExit() {
-    if (FObject) FObject->Free();
+  ~FreeOnExit() noexcept(false) {
+    auto free = [this] {
+      if (FObject) FObject->Free();
+    };
+    RunOnScopeExit(free, FUncaught);
   }
   // Hands the object on; it is no longer freed here.
   T* Release() {
@@ -36,4 +56,5 @@ class FreeOnExit {
 
  private:
   T* FObject;
+  int FUncaught = std::uncaught_exceptions();
 };

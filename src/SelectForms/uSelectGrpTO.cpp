@@ -156,25 +156,31 @@ void TSelectGrpTO::ExecReport() {
 
 // --- marking the caller's points by group ---------------------------------------------------
 
-void TSelectGrpTO::MarkChosenPoints(TDataSet* dataSet, const String& keyFields,
-                                    TStrings* notFound) {
+std::vector<TSelectGrpTO::TPointMember> TSelectGrpTO::ChosenPoints() {
+  std::vector<TPointMember> points;
   TField* groupCheck = OraQuery1->FieldByName(CheckFieldName());
-  TKeyedRows rows(dataSet, keyFields);
   for (OraQuery1->First(); !OraQuery1->Eof(); OraQuery1->Next()) {
     if (!GetCheckFldValue(groupCheck)) continue;
     for (SPTOinGr->First(); !SPTOinGr->Eof(); SPTOinGr->Next()) {
-      const Variant key = VarArrayOf({SPTOinGr->FieldByName("ID_EMITENT")->AsInteger(),
-                                      SPTOinGr->FieldByName("ID_FILIAL")->AsInteger(),
-                                      SPTOinGr->FieldByName("ID_POS")->AsInteger()});
-      if (rows.Locate(key)) {
-        dataSet->Edit();
-        dataSet->FieldByName("RCHECK")->SetAsString("+");
-        dataSet->Post();
-        continue;
-      }
-      const String name = SPTOinGr->FieldByName("Caption")->AsString();
-      if (notFound->IndexOf(name) < 0) notFound->Add(name);
+      points.push_back({VarArrayOf({SPTOinGr->FieldByName("ID_EMITENT")->AsInteger(),
+                                    SPTOinGr->FieldByName("ID_FILIAL")->AsInteger(),
+                                    SPTOinGr->FieldByName("ID_POS")->AsInteger()}),
+                        SPTOinGr->FieldByName("Caption")->AsString()});
     }
+  }
+  return points;
+}
+
+void TSelectGrpTO::MarkChosenPoints(TDataSet* dataSet, const String& keyFields,
+                                    const std::vector<TPointMember>& points, TStrings* notFound) {
+  for (const TPointMember& point : points) {
+    if (dataSet->Locate(keyFields, point.Key)) {
+      dataSet->Edit();
+      dataSet->FieldByName("RCHECK")->SetAsString("+");
+      dataSet->Post();
+      continue;
+    }
+    if (notFound->IndexOf(point.Caption) < 0) notFound->Add(point.Caption);
   }
 }
 
@@ -193,6 +199,7 @@ bool TSelectGrpTO::MarkPointsByGroup(TOraSession* session, const String& schema,
   form->SetSession(session);
   form->SetShema(schema);
   if (!form->ExecuteModal()) return false;
+  const std::vector<TPointMember> points = form->ChosenPoints();
 
   TBookmark bookmark;
   if (form->FReplace) {
@@ -205,7 +212,7 @@ bool TSelectGrpTO::MarkPointsByGroup(TOraSession* session, const String& schema,
   {
     dataSet->DisableControls();
     Finally enable([dataSet] { dataSet->EnableControls(); });
-    form->MarkChosenPoints(dataSet, keyFields, notFound);
+    MarkChosenPoints(dataSet, keyFields, points, notFound);
     if (!form->FReplace && dataSet->BookmarkValid(bookmark)) {
       dataSet->GotoBookmark(bookmark);
     } else {

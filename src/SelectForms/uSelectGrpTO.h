@@ -2,6 +2,8 @@
 // switched to marking mode, marks the points of the chosen groups in a list the caller shows.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/DBCtrls.h"
 #include "src/SelectForms/uSelectTO.h"
 
@@ -49,9 +51,17 @@ class TSelectGrpTO : public TSelectBaseFrm {
   void ReadMarkingPanel();
   TBitBtn* ReadMarkingButton(const char* name, const String& caption, const String& hint,
                              TModalResult result);
-  // Walks the marked groups' points into the caller's dataset; names of the points it lacks go
-  // to NotFound.
-  void MarkChosenPoints(TDataSet* dataSet, const String& keyFields, TStrings* notFound);
+  // A point of a marked group: its key in the caller's dataset and its caption.
+  struct TPointMember {
+    Variant Key;
+    String Caption;
+  };
+  // The marked groups' points, read in full before the caller's dataset is touched, so that a
+  // failure while reading them leaves the caller's marks as they were.
+  std::vector<TPointMember> ChosenPoints();
+  // Marks the caller's rows of the points; captions of the points it lacks go to NotFound.
+  static void MarkChosenPoints(TDataSet* dataSet, const String& keyFields,
+                               const std::vector<TPointMember>& points, TStrings* notFound);
 
   bool FReplace = false;
 };

@@ -246,7 +246,9 @@ TEST_F(OraConnection, InjectedFaultsFireOnceAtTheArmedEvent) {
             "Injected fault: schema file open");
   FFaults->Arm(TOraFault::Statement, 2, "disk gone");
   EXPECT_EQ(Rows(*connection, "SELECT count(*) FROM oc_test.t_role"), "2;");
+  EXPECT_FALSE(FFaults->Fired(TOraFault::Statement));
   EXPECT_EQ(ErrorOf([&] { Rows(*connection, "SELECT 1 FROM dual"); }), "disk gone");
+  EXPECT_TRUE(FFaults->Fired(TOraFault::Statement));
   EXPECT_EQ(Rows(*connection, "SELECT 1 FROM dual"), "1;");
   FFaults->Arm(TOraFault::RoutineCall, 1);
   EXPECT_EQ(ErrorOf([&] { Rows(*connection, "SELECT oc_test.is_odd(1) FROM dual"); }),
