@@ -8,22 +8,19 @@
 #include <utility>
 
 template <class F>
-void RunOnScopeExit(F& action, int uncaughtAtEntry) {
-  if (std::uncaught_exceptions() == uncaughtAtEntry) {
-    action();
-    return;
-  }
-  try {
-    action();
-  } catch (...) {
-  }
-}
-
-template <class F>
 class Finally {
  public:
   explicit Finally(F action) : FAction(std::move(action)) {}
-  ~Finally() noexcept(false) { RunOnScopeExit(FAction, FUncaught); }
+  ~Finally() noexcept(false) {
+    if (std::uncaught_exceptions() == FUncaught) {
+      FAction();
+      return;
+    }
+    try {
+      FAction();
+    } catch (...) {
+    }
+  }
   Finally(const Finally&) = delete;
   Finally& operator=(const Finally&) = delete;
 
@@ -37,11 +34,8 @@ template <class T>
 class FreeOnExit {
  public:
   explicit FreeOnExit(T* object) : FObject(object) {}
-  ~FreeOnExit() noexcept(false) {
-    auto free = [this] {
-      if (FObject) FObject->Free();
-    };
-    RunOnScopeExit(free, FUncaught);
+  ~FreeOnExit() {
+    if (FObject) FObject->Free();
   }
   // Hands the object on; it is no longer freed here.
   T* Release() {
@@ -56,5 +50,4 @@ class FreeOnExit {
 
  private:
   T* FObject;
-  int FUncaught = std::uncaught_exceptions();
 };

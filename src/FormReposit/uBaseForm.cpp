@@ -83,6 +83,16 @@ void TBaseForm::Construct(TComponent* owner, const String& mode, TOraSession* se
   }
 }
 
+namespace {
+
+// A schema of blanks names no schema either: both mean the session's user.
+String SchemaOrUser(const String& schema, const TOraSession* session) {
+  const String trimmed = Trim(schema);
+  return trimmed.empty() && session ? Trim(session->Username()) : trimmed;
+}
+
+}  // namespace
+
 void TBaseForm::InitConnection(const String& mode, TOraSession* session, const String& schema) {
   FMayChangeConnection = true;
   FMode = mode;
@@ -91,7 +101,7 @@ void TBaseForm::InitConnection(const String& mode, TOraSession* session, const S
                                     "TBaseForm.Create: The application occupied");
   FSession = session;
   if (FSession) FSession->FreeNotification(this);
-  FSchema = Trim(schema.empty() && session ? session->Username() : schema);
+  FSchema = SchemaOrUser(schema, session);
   if (session) SetDefaultSession(session);
   FConnectionKnown = session && !FSchema.empty();
 }
@@ -613,7 +623,7 @@ void TBaseForm::SetSession(TOraSession* value) {
 
 void TBaseForm::SetShema(const String& value) {
   if (!FMayChangeConnection) return;
-  const String schema = Trim(value.empty() && FSession ? FSession->Username() : value);
+  const String schema = SchemaOrUser(value, FSession);
   fSetShema(this, schema);
   if (!schema.empty()) FSchema = schema;
 }

@@ -25,19 +25,6 @@ const TFaultKind FaultKinds[] = {{TOraFault::Statement, "statement"},
                                  {TOraFault::Commit, "commit"},
                                  {TOraFault::FileOpen, "schema file open"}};
 
-// What one call gave the host.
-struct TOutcome {
-  bool Returned = false;
-  bool Result = false;
-  String Error;  // class and message
-  String HostBefore;
-  String HostAfter;
-  String WindowsBefore;
-  String WindowsAfter;
-  String SettingsFault;
-  String Record;
-};
-
 // Two set-up steps of a window catch a failure on purpose, show it in an error box and go on:
 // preparing a grid's query and rebuilding a stored procedure's call for the schema.
 bool ReportedAndWentOn(const TOutcome& outcome, const String& message) {
@@ -66,27 +53,8 @@ class ExportFaultsTest : public ::testing::TestWithParam<TExportRow> {
     ASSERT_NE(Function, nullptr) << GetParam().Name;
   }
 
-  // One call with fresh host objects on a freshly connected session; arm runs just before it.
   TOutcome Call(const std::function<void()>& arm) {
-    const TExportRow& row = GetParam();
-    THostObjects host(row, Db);
-    Db.Session()->Disconnect();
-    THeadlessScope operatorScope(row.Script);
-    TOutcome outcome;
-    outcome.HostBefore = host.State();
-    outcome.WindowsBefore = WindowCount();
-    arm();
-    try {
-      outcome.Result = row.Invoke(Function, host.Call());
-      outcome.Returned = true;
-    } catch (const Exception& error) {
-      outcome.Error = String(error.ClassName()) + ": " + error.Message();
-    }
-    outcome.HostAfter = host.State();
-    outcome.WindowsAfter = WindowCount();
-    outcome.SettingsFault = SettingsFilesFault(Db.Folder());
-    outcome.Record = operatorScope.Record().Text();
-    return outcome;
+    return CallExport(GetParam(), Db, Function, [](THostCall&) {}, arm);
   }
 
   // Failure points swept for the kind: the number of its events on the main road.

@@ -73,29 +73,60 @@ THostObjects::THostObjects(const TExportRow& row, const TSafetyDatabase& db) : F
   FCall.Session = db.Session();
   FCall.Schema = db.Schema();
   switch (row.Host) {
-    case THostObject::List: FCall.List = HostList(row.Schema); break;
+    case THostObject::List: FList = HostList(row.Schema); break;
     case THostObject::IDs: FCall.IDs = "10"; break;
-    case THostObject::Item: FCall.Item = TDBItem::Create(0.0, "none"); break;
-    case THostObject::DataSet: FCall.DataSet = HostDataSet(row.Schema); break;
+    case THostObject::Item: FItem = TDBItem::Create(0.0, "none"); break;
+    case THostObject::DataSet: FDataSet = HostDataSet(row.Schema); break;
     case THostObject::Nothing: break;
   }
+  FCall.List = FList;
+  FCall.Item = FItem;
+  FCall.DataSet = FDataSet;
 }
 
 THostObjects::~THostObjects() {
-  if (FCall.List) FCall.List->Free();
-  if (FCall.Item) FCall.Item->Free();
-  if (FCall.DataSet) FCall.DataSet->Free();
+  if (FList) FList->Free();
+  if (FItem) FItem->Free();
+  if (FDataSet) FDataSet->Free();
 }
 
 String THostObjects::State() const {
   switch (FRow.Host) {
-    case THostObject::List: return ListState(FCall.List);
+    case THostObject::List: return FCall.List ? ListState(FCall.List) : "nil";
     case THostObject::IDs: return FCall.IDs;
-    case THostObject::Item: return ItemState(FCall.Item);
-    case THostObject::DataSet: return DataSetState(FCall.DataSet);
+    case THostObject::Item: return FCall.Item ? ItemState(FCall.Item) : "nil";
+    case THostObject::DataSet: return FCall.DataSet ? DataSetState(FCall.DataSet) : "nil";
     case THostObject::Nothing: break;
   }
   return String();
+}
+
+TOutcome CallExport(const TExportRow& row, TSafetyDatabase& db, void* function,
+                    const std::function<void(THostCall&)>& adjust,
+                    const std::function<void()>& arm) {
+  THostObjects host(row, db);
+  adjust(host.Call());
+  db.Session()->Disconnect();
+  THeadlessScope operatorScope(row.Script);
+  const int steps = operatorScope.WidgetSet().PendingSteps();
+  TOutcome outcome;
+  outcome.HostBefore = host.State();
+  outcome.WindowsBefore = WindowCount();
+  arm();
+  try {
+    outcome.Result = row.Invoke(function, host.Call());
+    outcome.Returned = true;
+  } catch (const Exception& error) {
+    outcome.Error = String(error.ClassName()) + ": " + error.Message();
+  }
+  outcome.HostAfter = host.State();
+  outcome.WindowsAfter = WindowCount();
+  outcome.SettingsFault = SettingsFilesFault(db.Folder());
+  outcome.Record = operatorScope.Record().Text();
+  outcome.MessageBoxes =
+      static_cast<int>(operatorScope.Record().OfKind(TRecordKind::MessageBox).size());
+  outcome.DialogRan = operatorScope.WidgetSet().PendingSteps() != steps;
+  return outcome;
 }
 
 String SettingsFilesFault(const TTempFolder& folder) {
@@ -104,6 +135,7 @@ String SettingsFilesFault(const TTempFolder& folder) {
     if (name.ends_with(".tmp")) return "left aside: " + name;
   }
   for (const char* name : {SettingsIniName, ComFormGFGIniName}) {
+    if (!std::filesystem::is_regular_file(folder / name)) continue;
     std::istringstream text(TTempFolder::ReadFile(folder / name));
     String line;
     while (std::getline(text, line))

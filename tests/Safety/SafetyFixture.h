@@ -83,7 +83,10 @@ class THostObjects {
 
  private:
   TExportRow FRow;
-  THostCall FCall;
+  THostCall FCall;  // what is passed; Adjust of a call may change it
+  TDBItemList* FList = nullptr;
+  TDBItem* FItem = nullptr;
+  TDataSet* FDataSet = nullptr;
 };
 
 inline bool Contains(const String& text, const String& part) {
@@ -95,6 +98,27 @@ inline String WindowCount() {
   return std::to_string(Screen->FormCount()) + " forms, " +
          std::to_string(Application->ComponentCount()) + " components";
 }
+
+// What one call gave the host.
+struct TOutcome {
+  bool Returned = false;
+  bool Result = false;
+  String Error;  // class and message
+  String HostBefore;
+  String HostAfter;
+  String WindowsBefore;
+  String WindowsAfter;
+  String SettingsFault;
+  String Record;
+  int MessageBoxes = 0;
+  bool DialogRan = false;  // the operator's script was taken up
+};
+
+// One call of the row's function with fresh host objects, which Adjust may change, on a freshly
+// connected session; Arm runs just before the call.
+TOutcome CallExport(const TExportRow& row, TSafetyDatabase& db, void* function,
+                    const std::function<void(THostCall&)>& adjust,
+                    const std::function<void()>& arm);
 
 // A settings file left whole: every line a section, a key, a comment or blank, and no file put
 // aside for a replacement left in the folder. Empty when so, else what is wrong.
