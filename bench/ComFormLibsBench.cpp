@@ -7,10 +7,8 @@
 // The list lives in its own schema file, made once in $TMPDIR/rod-bench-marks-<rows>/ (a few
 // seconds); ROD_BENCH_ROWS sets the rows (default 1000000).
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-
+#include "bench/BenchData.h"
 #include "bench/Ratios.h"
 #include "platform/ora/OraDataSet.h"
 #include "platform/rtl/Files.h"
@@ -21,28 +19,15 @@ namespace {
 
 const char* const kSchema = "OC_MARKS";
 
-int BenchRows() {
-  const char* rows = std::getenv("ROD_BENCH_ROWS");
-  return rows && *rows ? std::atoi(rows) : 1000000;
-}
+int MarkRows() { return BenchRows("ROD_BENCH_ROWS", 1000000); }
 
 // ID 1..rows, NAME, and the one-character check field as the lists select it.
 const String& MarksFolder() {
-  static const String folder = [] {
-    const String path = GetTempDir() + "rod-bench-marks-" + std::to_string(BenchRows()) + "/";
-    const String file = path + kSchema + ".db";
-    if (FileExists(file)) return path;
-    ForceDirectories(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    const String script =
-        "CREATE TABLE T_ITEM (ID NUMBER(10) PRIMARY KEY, NAME VARCHAR2(20), RCHECK CHAR(1));"
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
-        std::to_string(BenchRows()) + ") INSERT INTO T_ITEM SELECT I, 'Item ' || I, '-' FROM N;";
-    sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return path;
-  }();
+  static const String folder = BenchSchemaFolder(
+      "marks", MarkRows(), kSchema,
+      "CREATE TABLE T_ITEM (ID NUMBER(10) PRIMARY KEY, NAME VARCHAR2(20), RCHECK CHAR(1));"
+      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+          std::to_string(MarkRows()) + ") INSERT INTO T_ITEM SELECT I, 'Item ' || I, '-' FROM N");
   return folder;
 }
 

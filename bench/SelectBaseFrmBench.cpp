@@ -2,14 +2,12 @@
 // the chosen rows into the list; side by side with SQLite's own read of the same rows. And
 // pre-selecting a growing number of items in the same list, which must stay linear.
 //
-// The list (ROD_BENCH_SELECT_ROWS rows, default 100000) is made once in a temporary folder.
+// The list (ROD_BENCH_SELECT_ROWS rows, default 100000) is made once in $TMPDIR.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "bench/BenchData.h"
 #include "bench/Ratios.h"
 #include "platform/ora/OraSession.h"
 #include "platform/rtl/Files.h"
@@ -20,30 +18,14 @@
 
 namespace {
 
-int SelectRows() {
-  const char* rows = std::getenv("ROD_BENCH_SELECT_ROWS");
-  return rows && *rows ? std::atoi(rows) : 100000;
-}
+int SelectRows() { return BenchRows("ROD_BENCH_SELECT_ROWS", 100000); }
 
 const String& ListFolder() {
-  static const String folder = [] {
-    const char* temp = std::getenv("TMPDIR");
-    const String path = String(temp && *temp ? temp : "/tmp") + "/rod-bench-select-" +
-                        std::to_string(SelectRows()) + "/";
-    std::filesystem::create_directories(path);
-    const String file = path + "SEL.db";
-    if (!std::filesystem::exists(file)) {
-      sqlite3* db = nullptr;
-      sqlite3_open(file.c_str(), &db);
-      const String sql =
-          "CREATE TABLE ITEMS(RCHECK VARCHAR2(1), ID INTEGER, NAME VARCHAR2(40));"
-          "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
-          std::to_string(SelectRows()) + ") INSERT INTO ITEMS SELECT '-', I, 'Item ' || I FROM N;";
-      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-      sqlite3_close(db);
-    }
-    return path;
-  }();
+  static const String folder = BenchSchemaFolder(
+      "select", SelectRows(), "SEL",
+      "CREATE TABLE ITEMS(RCHECK VARCHAR2(1), ID INTEGER, NAME VARCHAR2(40));"
+      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+          std::to_string(SelectRows()) + ") INSERT INTO ITEMS SELECT '-', I, 'Item ' || I FROM N");
   return folder;
 }
 

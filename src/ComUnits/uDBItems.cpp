@@ -74,9 +74,11 @@ void TDBItem::Assign(const TDBItem* source) {
 // The lookup behind TDBItemList::Exists.
 //
 // The plain walk compares the candidate with every stored item, which makes a dialog returning
-// 100,000 marked rows quadratic. Items are therefore indexed by the equality keys of their first
-// compared element (VarEqualityKeys agrees with ==), per shape of value array, and only the
-// items that share a key with the candidate are compared in full, in list order. The walk's
+// 100,000 marked rows quadratic. Items are therefore indexed by the equality keys of all their
+// compared elements together (VarEqualityKeys agrees with ==; one hash per combination of the
+// elements' keys), per shape of value array, and only the items that share a hash with the
+// candidate are compared in full, in list order. Keying on every element matters: the first one
+// alone is shared by whole families (the emitent of 100,000 service points). The walk's
 // loud failures are kept: the earliest item whose comparison must raise (a stored array longer
 // than the candidate, an array against a non-array) bounds the search, and from there the plain
 // walk runs, so that item raises exactly as it would have.
@@ -154,6 +156,39 @@ class THashChains {
 
 uint64_t KeyHash(const VarKey& key) { return static_cast<uint64_t>(VarKeyHash()(key)); }
 
+// Beyond this many key combinations (texts that also read as numbers under several separators,
+// in many elements) an item is left unkeyed: compared with every candidate, as the walk does.
+constexpr size_t MaxKeyCombinations = 64;
+
+// The hashes of the compared elements' keys, one per combination: arrays equal on every element
+// share at least one. False when an element has no key or the combinations are too many.
+class TCombinedKeys {
+ public:
+  template <class Element>
+  bool Compute(int count, Element element) {
+    FHashes.assign(1, 0x9E3779B97F4A7C15ull);
+    for (int i = 0; i < count; ++i) {
+      VarEqualityKeys(element(i), FKeys);
+      if (FKeys.empty() || FHashes.size() * FKeys.size() > MaxKeyCombinations) return false;
+      FNext.clear();
+      for (uint64_t hash : FHashes)
+        for (const VarKey& key : FKeys) FNext.push_back(Combine(hash, KeyHash(key)));
+      FHashes.swap(FNext);
+    }
+    return true;
+  }
+  const std::vector<uint64_t>& Hashes() const { return FHashes; }
+
+ private:
+  static uint64_t Combine(uint64_t hash, uint64_t key) {
+    return hash ^ (key + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+  }
+
+  std::vector<VarKey> FKeys;
+  std::vector<uint64_t> FHashes;
+  std::vector<uint64_t> FNext;
+};
+
 // Items of one kind of stored value: arrays of one index range, or non-arrays (the scalars).
 struct TItemGroup {
   THashChains ByKey;
@@ -175,7 +210,6 @@ class TDBItemLookup {
   void Invalidate() { FValid = false; }
 
   void Rebuild(const TObjectList& items) {
-    FKeysOf = nullptr;
     FShapes.clear();
     FScalars = TItemGroup{};
     for (int i = 0; i < items.Count(); ++i)
@@ -186,14 +220,14 @@ class TDBItemLookup {
   void Append(const TDBItem& item, int index) {
     const Variant& values = item.Values;
     if (!VarIsArray(values)) {
-      AddToGroup(FScalars, values, index);
+      AddToGroup(FScalars, ScalarKeys(values), index);
       return;
     }
     TArrayShape& shape = ShapeOf(VarArrayLowBound(values), VarArrayHighBound(values));
     if (shape.IsEmptyRange())
       shape.All.push_back(index);
     else
-      AddToGroup(shape, values[shape.Low], index);
+      AddToGroup(shape, ElementKeys(values, shape), index);
   }
 
   // The index of the earliest stored item whose comparison with the candidate must raise, or
@@ -218,12 +252,12 @@ class TDBItemLookup {
         if (shape.IsEmptyRange())
           FCandidates.push_back(shape.All.front());  // an empty range matches anything
         else if (Covers(candidate, shape))
-          CollectFromGroup(shape, candidate[shape.Low]);
+          CollectFromGroup(shape, ElementKeys(candidate, shape));
       }
     } else {
       for (const TArrayShape& shape : FShapes)
         if (shape.IsEmptyRange() && !shape.All.empty()) FCandidates.push_back(shape.All.front());
-      CollectFromGroup(FScalars, candidate);
+      CollectFromGroup(FScalars, ScalarKeys(candidate));
     }
     std::sort(FCandidates.begin(), FCandidates.end());
     FCandidates.erase(std::unique(FCandidates.begin(), FCandidates.end()), FCandidates.end());
@@ -244,30 +278,38 @@ class TDBItemLookup {
     return FShapes.back();
   }
 
-  void AddToGroup(TItemGroup& group, const Variant& value, int index) {
-    group.All.push_back(index);
-    // Add appends the item it has just looked up: its keys are still at hand.
-    if (FKeysOf != &value) VarEqualityKeys(value, FKeys);
-    FKeysOf = nullptr;
-    if (FKeys.empty()) group.Unkeyed.push_back(index);
-    for (const VarKey& key : FKeys) group.ByKey.Insert(KeyHash(key), index);
+  // The keys of the value's elements that the shape's items compare.
+  const TCombinedKeys* ElementKeys(const Variant& values, const TArrayShape& shape) {
+    const bool keyed =
+        FKeys.Compute(shape.High - shape.Low + 1, [&](int i) { return values[shape.Low + i]; });
+    return keyed ? &FKeys : nullptr;
   }
 
-  void CollectFromGroup(const TItemGroup& group, const Variant& value) {
-    VarEqualityKeys(value, FKeys);
-    FKeysOf = &value;
-    if (FKeys.empty()) {
+  const TCombinedKeys* ScalarKeys(const Variant& value) {
+    return FKeys.Compute(1, [&](int) { return value; }) ? &FKeys : nullptr;
+  }
+
+  static void AddToGroup(TItemGroup& group, const TCombinedKeys* keys, int index) {
+    group.All.push_back(index);
+    if (!keys) {
+      group.Unkeyed.push_back(index);
+      return;
+    }
+    for (uint64_t hash : keys->Hashes()) group.ByKey.Insert(hash, index);
+  }
+
+  void CollectFromGroup(const TItemGroup& group, const TCombinedKeys* keys) {
+    if (!keys) {
       FCandidates.insert(FCandidates.end(), group.All.begin(), group.All.end());
       return;
     }
-    for (const VarKey& key : FKeys) group.ByKey.Collect(KeyHash(key), FCandidates);
+    for (uint64_t hash : keys->Hashes()) group.ByKey.Collect(hash, FCandidates);
     FCandidates.insert(FCandidates.end(), group.Unkeyed.begin(), group.Unkeyed.end());
   }
 
   std::vector<TArrayShape> FShapes;
   TItemGroup FScalars;
-  std::vector<VarKey> FKeys;
-  const Variant* FKeysOf = nullptr;  // the value FKeys were computed for, until the next append
+  TCombinedKeys FKeys;
   std::vector<int> FCandidates;
   bool FValid = false;  // built on the first Exists, so a list that never asks keeps none
 };
