@@ -182,6 +182,28 @@ TEST(DBItemListTest, ExistsComparesByValueOverTheStoredRange) {
   }
 }
 
+// Items that share their first value (the points of one emitent) are told apart by the rest,
+// with the same by-value comparison in every element.
+TEST(DBItemListTest, ExistsComparesEveryElementOfItemsSharingTheFirst) {
+  FreeOnExit<TDBItemList> list(TDBItemList::Create());
+  for (int pos = 1; pos <= 300; ++pos) ASSERT_TRUE(list->Add(ValuesItem({7, 1, pos})));
+  struct Case {
+    Variant values;
+    bool exists;
+  } cases[] = {
+      {VarArrayOf({7, 1, 300}), true},
+      {VarArrayOf({7, Variant(1.0), "150"}), true},
+      {VarArrayOf({7, 2, 150}), false},
+      {VarArrayOf({7, 1, 301}), false},
+  };
+  for (const Case& c : cases) {
+    FreeOnExit<TDBItem> candidate(TDBItem::Create(c.values));
+    EXPECT_EQ(list->Exists(candidate.Get()), c.exists) << VarToStr(c.values[2]);
+  }
+  EXPECT_FALSE(list->Add(ValuesItem({7, 1, 42})));
+  EXPECT_EQ(list->Count(), 300);
+}
+
 TEST(DBItemListTest, ExistsKeepsTheWalksLoudFailures) {
   // A shorter candidate meets a longer stored item before any match: the index error, even
   // where the elements it has are equal.
