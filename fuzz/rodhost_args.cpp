@@ -4,10 +4,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "tools/rodhost/HostArguments.h"
 
-// The fuzz targets link the library and nothing of the host program, which is a program and no
-// library: its argument unit is compiled in here.
-#include "tools/rodhost/HostArguments.cpp"
-
 namespace {
 
 std::vector<String> Lines(const String& text) {
