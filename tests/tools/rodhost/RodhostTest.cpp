@@ -179,10 +179,47 @@ TEST_F(RodhostTest, CallsReportResultArgumentsEventsAndError) {
 }
 
 TEST_F(RodhostTest, IDTextComesBackAsTheChosenIDs) {
-  if (!Exports("GetTOList1")) GTEST_SKIP() << "the library does not export GetTOList1 yet";
   const TRun run = Call("tickrow 0; ok", {"GetTOList1", "1", "2"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find(R"("result":true,"args":[1,"1,2"])"), std::string::npos) << run.Out;
+}
+
+// Bad input from the command line gives a usage error, an error reaching the host, or the
+// documented result, always with well-formed output.
+TEST_F(RodhostTest, BadInputIsRefusedClearly) {
+  std::string longIDs = "1";
+  while (longIDs.size() < 120000) longIDs += "," + std::to_string(longIDs.size() % 5000 + 2);
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Call;
+    std::vector<std::string> Options;
+    int Status;
+    std::string Piece;
+  } cases[] = {
+      {"garbage in the IDs", {"GetTOList1", "0", "5,,x"}, {}, 3, R"("class":"EConvertError")"},
+      {"a number beyond 32 bits",
+       {"GetTOList1", "0", "99999999999999999999"},
+       {},
+       3,
+       R"("class":"EConvertError")"},
+      {"bytes that are not UTF-8", {"GetTOList1", "0", "7,\xff\xfe"}, {}, 3, "\xEF\xBF\xBD"},
+      {"a long text of IDs", {"GetTOList1", "0", longIDs}, {}, 0, R"("result":true)"},
+      {"a negative byte", {"GetTOList1", "-1", "5"}, {}, 2, ""},
+      {"a quote in the schema",
+       {"GetEmitent", "-"},
+       {"--schema", "OC'DEMO"},
+       3,
+       R"("message":"Invalid schema name \"OC'DEMO\")"},
+      {"a blank schema", {"GetEmitent", "-"}, {"--schema", "   "}, 0, R"("result":true)"},
+  };
+  for (const TCase& test : cases) {
+    const TRun run = Call("ok", test.Call, test.Options);
+    EXPECT_EQ(run.Status, test.Status) << test.Name << "\n" << run.Err;
+    EXPECT_NE(run.Out.find(test.Piece), std::string::npos) << test.Name << "\n" << run.Out;
+    if (test.Status != 2) {
+      EXPECT_EQ(run.Out.back(), '\n') << test.Name;
+    }
+  }
 }
 
 }  // namespace
