@@ -31,10 +31,18 @@ class TMasterDataLink : public TDataLink {
   explicit TMasterDataLink(TDataSet* detail) : FDetail(detail) {}
 
  protected:
-  void ActiveChanged() override { FDetail->MasterChanged(); }
+  void ActiveChanged() override {
+    FEditEnded = false;
+    FDetail->MasterChanged(false);
+  }
+  void EditingChanged() override { FEditEnded = !Editing(); }
   void RecordChanged(TField* field) override {
     if (field && !IsMasterField(field)) return;
-    FDetail->MasterChanged();
+    // The master's own edit (entered, posted or cancelled) moves to no other row: the detail
+    // fetches again only when the key values it was given have changed, so that ticking a group
+    // does not re-read all of its members.
+    const bool ownEdit = Editing() || std::exchange(FEditEnded, false);
+    FDetail->MasterChanged(ownEdit);
   }
   void CheckBrowseMode() override {
     if (FDetail->Active()) FDetail->CheckBrowseMode();
@@ -48,6 +56,7 @@ class TMasterDataLink : public TDataLink {
   }
 
   TDataSet* FDetail;
+  bool FEditEnded = false;  // the master has just posted or cancelled
 };
 
 // --- TDataLoad ---------------------------------------------------------------------------------
@@ -285,7 +294,7 @@ std::unique_ptr<TRowStore> TDataSet::Fetch(TFieldDefs& defs) {
 
 void TDataSet::OpenCursor() {
   if (FMasterLink && FMasterLink->Active() && !FMasterFields.empty())
-    ApplyMasterValues(MasterValues());
+    TakeMasterValues(MasterValues());
   TFieldDefs defs;
   std::unique_ptr<TRowStore> store = Fetch(defs);
   const bool create = FFields.Count() == 0;
@@ -935,12 +944,12 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 
 void TDataSet::SetMasterFields(const String& value) {
   FMasterFields = value;
-  MasterChanged();
+  MasterChanged(false);
 }
 
 void TDataSet::SetDetailFields(const String& value) {
   FDetailFields = value;
-  MasterChanged();
+  MasterChanged(false);
 }
 
 std::vector<TMasterValue> TDataSet::MasterValues() const {
@@ -960,10 +969,29 @@ std::vector<TMasterValue> TDataSet::MasterValues() const {
   return values;
 }
 
-void TDataSet::MasterChanged() {
+void TDataSet::TakeMasterValues(const std::vector<TMasterValue>& values) {
+  FTakenMasterValues.clear();
+  for (const TMasterValue& value : values) FTakenMasterValues.push_back(value.Value);
+  ApplyMasterValues(values);
+}
+
+bool TDataSet::SameAsTakenMasterValues(const std::vector<TMasterValue>& values) const {
+  if (values.size() != FTakenMasterValues.size()) return false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Variant& taken = FTakenMasterValues[i];
+    const Variant& value = values[i].Value;
+    if (VarIsNull(taken) != VarIsNull(value)) return false;
+    if (!VarIsNull(value) && VarCompareValue(taken, value) != vrEqual) return false;
+  }
+  return true;
+}
+
+void TDataSet::MasterChanged(bool onlyNewKeys) {
   if (!FMasterLink || !FMasterLink->Active() || !Active() || FMasterFields.empty()) return;
+  const std::vector<TMasterValue> values = MasterValues();
+  if (onlyNewKeys && SameAsTakenMasterValues(values)) return;
   CheckBrowseMode();
-  ApplyMasterValues(MasterValues());
+  TakeMasterValues(values);
   InternalRefresh();
   FCalcValid = false;
   const int count = VisibleCount();

@@ -199,6 +199,15 @@ TEST(MasterDetail, AQueryDetailGetsTheMasterValuesNamedAfterTheMasterFields) {
   EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{700, 701}));
   master->Cancel();
   EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{200, 201}));
+  // Posting a change of another field moves to no other key: nothing is fetched again; a
+  // re-fetch of the master is followed.
+  const int beforePost = members->Fetches;
+  master->Edit();
+  master->FieldByName("NAME")->SetAsString("Смирнов");
+  master->Post();
+  EXPECT_EQ(members->Fetches, beforePost);
+  master->Refresh();
+  EXPECT_GT(members->Fetches, beforePost);
 }
 
 TEST(MasterDetail, CircularLinksAreRefused) {
