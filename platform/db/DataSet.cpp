@@ -31,18 +31,10 @@ class TMasterDataLink : public TDataLink {
   explicit TMasterDataLink(TDataSet* detail) : FDetail(detail) {}
 
  protected:
-  void ActiveChanged() override {
-    FEditEnded = false;
-    FDetail->MasterChanged(false);
-  }
-  void EditingChanged() override { FEditEnded = !Editing(); }
+  void ActiveChanged() override { FDetail->MasterChanged(); }
   void RecordChanged(TField* field) override {
     if (field && !IsMasterField(field)) return;
-    // The master's own edit (entered, posted or cancelled) moves to no other row: the detail
-    // fetches again only when the key values it was given have changed, so that ticking a group
-    // does not re-read all of its members.
-    const bool ownEdit = Editing() || std::exchange(FEditEnded, false);
-    FDetail->MasterChanged(ownEdit);
+    FDetail->MasterChanged();
   }
   void CheckBrowseMode() override {
     if (FDetail->Active()) FDetail->CheckBrowseMode();
@@ -56,7 +48,6 @@ class TMasterDataLink : public TDataLink {
   }
 
   TDataSet* FDetail;
-  bool FEditEnded = false;  // the master has just posted or cancelled
 };
 
 // --- TDataLoad ---------------------------------------------------------------------------------
@@ -939,17 +930,20 @@ void TDataSet::SetMasterSource(TDataSource* source) {
   if (TDataSource* old = MasterSource()) RemoveFreeNotification(old);
   if (!FMasterLink) FMasterLink = std::make_unique<TMasterDataLink>(this);
   if (source) FreeNotification(source);
+  FTakenMasterStore = 0;
   FMasterLink->SetDataSource(source);
 }
 
 void TDataSet::SetMasterFields(const String& value) {
   FMasterFields = value;
-  MasterChanged(false);
+  FTakenMasterStore = 0;
+  MasterChanged();
 }
 
 void TDataSet::SetDetailFields(const String& value) {
   FDetailFields = value;
-  MasterChanged(false);
+  FTakenMasterStore = 0;
+  MasterChanged();
 }
 
 std::vector<TMasterValue> TDataSet::MasterValues() const {
@@ -970,12 +964,19 @@ std::vector<TMasterValue> TDataSet::MasterValues() const {
 }
 
 void TDataSet::TakeMasterValues(const std::vector<TMasterValue>& values) {
+  const TDataSet* master = FMasterLink->DataSet();
+  FTakenMasterStore = master->FStore ? master->FStore->Id() : 0;
   FTakenMasterValues.clear();
   for (const TMasterValue& value : values) FTakenMasterValues.push_back(value.Value);
   ApplyMasterValues(values);
 }
 
-bool TDataSet::SameAsTakenMasterValues(const std::vector<TMasterValue>& values) const {
+// The rows of the last fetch are still the master's: the same fetch of the master and the same
+// key values. Then ticking a group, posting, or scanning the master with its controls disabled
+// does not make the detail read all its rows again.
+bool TDataSet::FollowsMasterAlready(const std::vector<TMasterValue>& values) const {
+  const TDataSet* master = FMasterLink->DataSet();
+  if (!master->FStore || master->FStore->Id() != FTakenMasterStore) return false;
   if (values.size() != FTakenMasterValues.size()) return false;
   for (size_t i = 0; i < values.size(); ++i) {
     const Variant& taken = FTakenMasterValues[i];
@@ -986,10 +987,10 @@ bool TDataSet::SameAsTakenMasterValues(const std::vector<TMasterValue>& values) 
   return true;
 }
 
-void TDataSet::MasterChanged(bool onlyNewKeys) {
+void TDataSet::MasterChanged() {
   if (!FMasterLink || !FMasterLink->Active() || !Active() || FMasterFields.empty()) return;
   const std::vector<TMasterValue> values = MasterValues();
-  if (onlyNewKeys && SameAsTakenMasterValues(values)) return;
+  if (FollowsMasterAlready(values)) return;
   CheckBrowseMode();
   TakeMasterValues(values);
   InternalRefresh();

@@ -27,8 +27,8 @@
 // - ApplyMasterValues(values) gives a detail (MasterSource, MasterFields) the values of its open
 //   master's current row for MasterFields, paired with DetailFields (Null for each when the
 //   master has no rows): before the fetch of Open, and whenever the master's current row
-//   changes (it scrolls, re-fetches, or a master field changes; while the master edits, posts or
-//   cancels, only when the key values differ from those the detail last took): then the
+//   changes (it scrolls, re-fetches, enters edit state or a master field changes) to a row whose
+//   key values are not those the detail last took from the same fetch of the master: then the
 //   detail posts or cancels its pending edit, takes the values, re-fetches through
 //   InternalRefresh, goes to its first row and fires AfterScroll. A closing master leaves the
 //   detail's rows as they are; while the master's controls are disabled the detail waits for
@@ -344,11 +344,9 @@ class TDataSet : public TComponent {
   int FindRow(const String& keyFields, const Variant& keyValues, TLocateOptions options);
 
   // Master/detail.
-  // Re-fetches for the master's current row; with onlyNewKeys, only when its key values differ
-  // from those the detail last took.
-  void MasterChanged(bool onlyNewKeys);
+  void MasterChanged();
   void TakeMasterValues(const std::vector<TMasterValue>& values);
-  bool SameAsTakenMasterValues(const std::vector<TMasterValue>& values) const;
+  bool FollowsMasterAlready(const std::vector<TMasterValue>& values) const;
   std::vector<TMasterValue> MasterValues() const;
 
   // Data sources.
@@ -421,7 +419,9 @@ class TDataSet : public TComponent {
 
   std::vector<TDataSource*> FDataSources;
   std::unique_ptr<TMasterDataLink> FMasterLink;
-  std::vector<Variant> FTakenMasterValues;  // the master's key values of the last fetch
+  // The master's fetch and key values the detail's rows were last fetched for.
+  uint64_t FTakenMasterStore = 0;
+  std::vector<Variant> FTakenMasterValues;
   String FMasterFields;
   String FDetailFields;
 };

@@ -199,15 +199,23 @@ TEST(MasterDetail, AQueryDetailGetsTheMasterValuesNamedAfterTheMasterFields) {
   EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{700, 701}));
   master->Cancel();
   EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{200, 201}));
-  // Posting a change of another field moves to no other key: nothing is fetched again; a
-  // re-fetch of the master is followed.
+  // Posting a change of another field, or walking the master with its controls disabled and
+  // coming back, leaves the detail on the same key: nothing is fetched again. A re-fetch of the
+  // master is followed.
   const int beforePost = members->Fetches;
   master->Edit();
   master->FieldByName("NAME")->SetAsString("Смирнов");
   master->Post();
+  const TBookmark current = master->GetBookmark();
+  master->DisableControls();
+  for (master->First(); !master->Eof(); master->Next()) {
+  }
+  master->GotoBookmark(current);
+  master->EnableControls();
   EXPECT_EQ(members->Fetches, beforePost);
   master->Refresh();
-  EXPECT_GT(members->Fetches, beforePost);
+  EXPECT_EQ(members->Fetches, beforePost + 1);
+  EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{200, 201}));
 }
 
 TEST(MasterDetail, CircularLinksAreRefused) {
