@@ -194,6 +194,8 @@ void CheckValue(const String& section, const String& ident, const String& value)
 }
 
 TIniDocument ReadDocument(const String& fileName) {
+  // A missing file is the common case for optional settings: no exception for it.
+  if (!FileExists(fileName)) return TIniDocument();
   try {
     return ParseDocument(ReadWholeFile(fileName));
   } catch (const EInOutError&) {

@@ -263,7 +263,10 @@ String AnsiUpperCase(const String& text) { return MapCharacters(text, AsciiUpper
 
 String AnsiLowerCase(const String& text) { return MapCharacters(text, AsciiLower, u_tolower); }
 
-bool AnsiSameText(const String& a, const String& b) { return CompareFolded(a, b) == 0; }
+bool AnsiSameText(const String& a, const String& b) {
+  // Names are nearly always looked up as they are spelt: a byte comparison settles those.
+  return a == b || CompareFolded(a, b) == 0;
+}
 
 int AnsiCompareText(const String& a, const String& b) {
   if (AnsiSameText(a, b)) return 0;

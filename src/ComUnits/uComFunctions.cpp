@@ -1,5 +1,8 @@
 #include "src/ComUnits/uComFunctions.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/db/DataSet.h"
 #include "platform/ora/OraDataSet.h"
 #include "platform/ora/OraPackage.h"
@@ -269,7 +272,9 @@ void SetCheckFldValue(TField* field, bool value) {
     if (dataSet->Active() && dataSet->IsEmpty()) return;
     EditAndWriteMark(dataSet, field, mark);
   }
-  if (ReadStoreSelect()) MirrorMark(dataSet, value);
+  // Most lists take no part in mirroring: the settings file is read only for one that does,
+  // so that marking thousands of rows does not read it once per row.
+  if (MirroredQuery(dataSet) && ReadStoreSelect()) MirrorMark(dataSet, value);
 }
 
 void MirrorMark(TDataSet* dataSet, bool value) {
@@ -314,10 +319,32 @@ TKeyedRows::TKeyedRows(TDataSet* dataSet, const String& keyFields) : FDataSet(da
   dataSet->DisableControls();
   Finally enable([dataSet] { dataSet->EnableControls(); });
   const TBookmark current = dataSet->GetBookmark();
-  FRows.reserve(static_cast<size_t>(dataSet->RecordCount()));
-  for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
-    FRows.try_emplace(RowKey(), dataSet->GetBookmark());
+  FRows.reserve(static_cast<size_t>(std::max(dataSet->RecordCount(), 0)));
+  Rehash(16);
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) Add(RowKey(), dataSet->GetBookmark());
   if (dataSet->BookmarkValid(current)) dataSet->GotoBookmark(current);
+}
+
+void TKeyedRows::Add(String key, const TBookmark& row) {
+  if ((FRows.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
+  uint32_t& slot = FSlots[SlotOf(key)];
+  if (slot != 0) return;
+  FRows.push_back({std::move(key), row});
+  slot = static_cast<uint32_t>(FRows.size());
+}
+
+void TKeyedRows::Rehash(size_t slots) {
+  FSlots.assign(slots, 0);
+  for (size_t i = 0; i < FRows.size(); ++i)
+    FSlots[SlotOf(FRows[i].Key)] = static_cast<uint32_t>(i + 1);
+}
+
+size_t TKeyedRows::SlotOf(const String& key) const {
+  const size_t mask = FSlots.size() - 1;
+  for (size_t slot = std::hash<String>{}(key) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t row = FSlots[slot];
+    if (row == 0 || FRows[row - 1].Key == key) return slot;
+  }
 }
 
 String TKeyedRows::RowKey() const {
@@ -339,8 +366,8 @@ bool TKeyedRows::ValuesKey(const Variant& keyValues, String& key) const {
 bool TKeyedRows::Locate(const Variant& keyValues) {
   String key;
   if (!ValuesKey(keyValues, key)) return false;
-  const auto row = FRows.find(key);
-  if (row == FRows.end()) return false;
-  FDataSet->GotoBookmark(row->second);
+  const uint32_t row = FSlots[SlotOf(key)];
+  if (row == 0) return false;
+  FDataSet->GotoBookmark(FRows[row - 1].Row);
   return true;
 }

@@ -2,7 +2,6 @@
 // clean file names, the debug switch and the name of this library's module.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -73,12 +72,26 @@ class TKeyedRows {
   bool Locate(const Variant& keyValues);
 
  private:
+  struct TKeyedRow {
+    String Key;
+    TBookmark Row;
+  };
+
   String RowKey() const;
   bool ValuesKey(const Variant& keyValues, String& key) const;
+  // Keeps the first row of a key; a repeated key is ignored.
+  void Add(String key, const TBookmark& row);
+  void Rehash(size_t slots);
+  // The slot that holds the key, or the empty slot where it would go.
+  size_t SlotOf(const String& key) const;
 
   TDataSet* FDataSet;
   std::vector<TField*> FFields;
-  std::unordered_map<String, TBookmark> FRows;
+  // An open-addressing table, at most half full, of indexes into FRows (plus one; 0 is empty):
+  // a lookup touches one slot and one row, where a node-based map chases a chain of heap nodes
+  // and a hundred thousand rows cost a hundred thousand allocations.
+  std::vector<TKeyedRow> FRows;
+  std::vector<uint32_t> FSlots;
 };
 
 // Function access: the entries a window registered, each switched on or off by one character of

@@ -274,6 +274,21 @@ TEST(KeyedRows, RowsAreFoundByTheirKeysAsLocateFindsThem) {
   }
 }
 
+TEST(KeyedRows, EveryRowOfALongListIsFound) {
+  TVirtualTable* host = TVirtualTable::Create(nullptr);
+  FreeOnExit freeHost(host);
+  host->AddField("ID", ftInteger);
+  host->Open();
+  constexpr int Rows = 1000;
+  for (int id = Rows; id >= 1; --id) host->AppendRecord({id});
+  TKeyedRows byID(host, "ID");
+  for (int id = 1; id <= Rows; ++id) {
+    ASSERT_TRUE(byID.Locate(Variant(id))) << id;
+    ASSERT_EQ(host->FieldByName("ID")->AsInteger(), id);
+  }
+  EXPECT_FALSE(byID.Locate(Variant(Rows + 1)));
+}
+
 TEST(AccessList, EntriesInOrderAndTheIndexChecked) {
   std::vector<String> calls;
   TAccessList* list = TAccessList::Create();
