@@ -470,6 +470,7 @@ TDBItem* TDBItemList::Items(int index) const { return FItems->ItemAs<TDBItem>(in
 
 String TDBItemList::GetIDsText() const {
   String text;
+  text.reserve(static_cast<size_t>(Count()) * 8);  // room for most IDs without regrowing
   for (int i = 0; i < Count(); ++i) {
     if (i > 0) text += ',';
     text += FloatToStr(Items(i)->GetID(), '.');

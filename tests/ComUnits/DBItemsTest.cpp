@@ -200,7 +200,8 @@ TEST(DBItemListTest, ExistsComparesEveryElementOfItemsSharingTheFirst) {
     FreeOnExit<TDBItem> candidate(TDBItem::Create(c.values));
     EXPECT_EQ(list->Exists(candidate.Get()), c.exists) << VarToStr(c.values[2]);
   }
-  EXPECT_FALSE(list->Add(ValuesItem({7, 1, 42})));
+  FreeOnExit<TDBItem> repeated(ValuesItem({7, 1, 42}));  // a refused item stays ours
+  EXPECT_FALSE(list->Add(repeated.Get()));
   EXPECT_EQ(list->Count(), 300);
 }
 
