@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "bench/BenchData.h"
 #include "bench/Ratios.h"
 #include "db/demo/DemoDatabase.h"
 #include "platform/ora/OraDataSet.h"
@@ -28,10 +29,7 @@ const char* const kCardLists[] = {
 
 const char* CardList(const benchmark::State& state) { return kCardLists[state.range(0)]; }
 
-int BenchRows() {
-  const char* rows = std::getenv("ROD_BENCH_ROWS");
-  return rows && *rows ? std::atoi(rows) : 1000000;
-}
+int DemoRows() { return BenchRows("ROD_BENCH_ROWS", 1000000); }
 
 // The demo database folder, made on first use.
 const String& DemoFolder() {
@@ -40,10 +38,10 @@ const String& DemoFolder() {
     const char* temp = std::getenv("TMPDIR");
     String path = named && *named ? String(named)
                                   : String(temp && *temp ? temp : "/tmp") + "/rod-bench-demo-" +
-                                        std::to_string(BenchRows());
+                                        std::to_string(DemoRows());
     if (path.back() != '/') path += '/';
     // A database of another scale at that place is made again, not measured as this one.
-    if (DemoDatabaseRows(path) != BenchRows()) CreateDemoDatabase(path, BenchRows());
+    if (DemoDatabaseRows(path) != DemoRows()) CreateDemoDatabase(path, DemoRows());
     return path;
   }();
   return folder;

@@ -1,6 +1,8 @@
 // The host program's command line: the input's lines are the words. The words must parse as a
 // command line or be refused, and every word must parse, or be refused, as every kind of
-// argument; a value that parses must keep within what its kind allows.
+// argument. Numbers that parse must be the numbers C's own readers see in the same digits.
+#include <cstdlib>
+
 #include "fuzz/FuzzSupport.h"
 #include "tools/rodhost/HostArguments.h"
 
@@ -15,15 +17,48 @@ std::vector<String> Lines(const String& text) {
   return lines;
 }
 
+std::vector<String> Pieces(const String& word) {
+  std::vector<String> pieces;
+  size_t start = 0;
+  for (size_t end; (end = word.find(',', start)) != String::npos; start = end + 1)
+    pieces.push_back(word.substr(start, end - start));
+  pieces.push_back(word.substr(start));
+  return pieces;
+}
+
+// A word of bare numbers joined by ",": the parsed numbers are one per piece, each the value
+// strtod reads there.
+template <class Number>
+void RequireNumbersOf(const String& word, const std::vector<Number>& numbers) {
+  const std::vector<String> pieces = Pieces(word);
+  Require(pieces.size() == numbers.size());
+  for (size_t i = 0; i < pieces.size(); ++i)
+    Require(static_cast<double>(numbers[i]) == std::strtod(pieces[i].c_str(), nullptr));
+}
+
+bool HasBracketsOrQuotes(const String& word) { return word.find_first_of("[]'") != String::npos; }
+
 void ParseAsEveryKind(const String& word) {
   Refusable([&] {
-    const TListSpec list = ParseList(word);
-    Require(!list.Nil || list.Items.empty());
-    for (const TItemSpec& item : list.Items) Require(!item.IsID || item.Values.size() == 1);
+    const TParsedList list = ParseList(word);
+    if (list.Nil || word == "-" || HasBracketsOrQuotes(word)) return;
+    std::vector<double> ids;
+    for (const TParsedItem& item : list.Items) {
+      Require(item.IsID && item.Values.size() == 1);
+      ids.push_back(item.Values[0].AsDouble());
+    }
+    RequireNumbersOf(word, ids);
   });
   Refusable([&] { ParseItem(word); });
-  Refusable([&] { ParseIDArray(word); });
-  Refusable([&] { Require(ParseDecimal(word, 0, 255) <= 255); });
+  Refusable([&] {
+    const std::vector<int32_t> ids = ParseIDArray(word);
+    if (!HasBracketsOrQuotes(word)) RequireNumbersOf(word, ids);
+  });
+  Refusable([&] {
+    const int64_t value = ParseDecimal(word, 0, 255);
+    Require(word.find_first_not_of("0123456789", word.starts_with('-') ? 1 : 0) == String::npos);
+    Require(value == std::strtoll(word.c_str(), nullptr, 10));
+  });
   Refusable([&] { ParseBooleanDigit(word); });
   Refusable([&] { ParseDataSetQuery(word); });
 }

@@ -993,7 +993,12 @@ void TDataSet::MasterChanged() {
   if (FollowsMasterAlready(values)) return;
   CheckBrowseMode();
   TakeMasterValues(values);
-  InternalRefresh();
+  try {
+    InternalRefresh();
+  } catch (...) {
+    FTakenMasterStore = 0;  // the rows are not those of the values taken: the next change fetches
+    throw;
+  }
   FCalcValid = false;
   const int count = VisibleCount();
   SetCursor(count > 0 ? 0 : -1);

@@ -783,6 +783,10 @@ TField* TFields::Fields(int index) const {
 }
 
 TField* TFields::FindField(const String& name) const {
+  // Names are unique whatever their case, so a field spelt exactly as asked is the one: looking
+  // for it first spares a row-by-row caller the case-blind comparisons.
+  for (TField* field : FList)
+    if (field->FieldName() == name) return field;
   for (TField* field : FList)
     if (AnsiSameText(field->FieldName(), name)) return field;
   return nullptr;

@@ -283,7 +283,7 @@ class TFormatter {
   }
 
  private:
-  struct TSpec {
+  struct TDirective {
     bool LeftJustify = false;
     int Width = 0;
     std::optional<int> Precision;
@@ -334,8 +334,8 @@ class TFormatter {
 
   // "%" [index ":"] ["-"] [width] ["." prec] type; an index moves the argument position for
   // this and every following specifier.
-  TSpec ReadSpec() {
-    TSpec directive;
+  TDirective ReadDirective() {
+    TDirective directive;
     std::optional<int> number = ReadNumber();
     if (number && Take(':')) {
       if (*number < 0) Invalid();
@@ -353,7 +353,7 @@ class TFormatter {
     return directive;
   }
 
-  String IntegerText(const TSpec& directive, const TVarRec& arg) {
+  String IntegerText(const TDirective& directive, const TVarRec& arg) {
     if (!IsIntegerKind(arg.GetKind())) Invalid();
     const bool is32 = arg.GetKind() == TVarRec::Kind::Integer;
     const int minDigits = directive.Precision.value_or(0);
@@ -373,7 +373,7 @@ class TFormatter {
     }
   }
 
-  String FloatArgText(const TSpec& directive, const TVarRec& arg) {
+  String FloatArgText(const TDirective& directive, const TVarRec& arg) {
     if (arg.GetKind() != TVarRec::Kind::Extended) Invalid();
     const double value = arg.AsFloat();
     // A negative precision taken from "*" means no precision, as does none at all.
@@ -397,7 +397,7 @@ class TFormatter {
     }
   }
 
-  String ArgText(const TSpec& directive) {
+  String ArgText(const TDirective& directive) {
     const TVarRec& arg = NextArg();
     switch (directive.Type) {
       case 'd':
@@ -425,7 +425,7 @@ class TFormatter {
   }
 
   void FormatOne() {
-    const TSpec directive = ReadSpec();
+    const TDirective directive = ReadDirective();
     const String text = ArgText(directive);
     const size_t length = CharacterCount(text);
     const size_t padding = directive.Width > 0 && static_cast<size_t>(directive.Width) > length

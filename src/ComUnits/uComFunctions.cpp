@@ -341,7 +341,8 @@ void TKeyedRows::Rehash(size_t slots) {
 
 size_t TKeyedRows::SlotOf(const String& key) const {
   const size_t mask = FSlots.size() - 1;
-  for (size_t slot = std::hash<String>{}(key) & mask;; slot = (slot + 1) & mask) {
+  const size_t hash = std::hash<String>{}(key);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint32_t row = FSlots[slot];
     if (row == 0 || FRows[row - 1].Key == key) return slot;
   }

@@ -60,9 +60,11 @@ void MirrorMark(TDataSet* dataSet, bool value);
 
 // The rows of a dataset by the values of its key fields ("ID" or "ID_EMITENT;ID_FILIAL;ID_POS"),
 // for marking many records in one pass: the rows are read once, then every lookup goes straight
-// to its row instead of scanning as Locate does. Matching is Locate's without options: numbers and
-// dates by value, texts whole and case-sensitive, NULL with NULL, the first row of a repeated key.
-// A value that cannot be a field's value matches nothing. The dataset's current row is kept
+// to its row instead of scanning as Locate does. Matching is Locate's without options for the
+// keys marking uses: numbers and dates by value (a text looked up in them as the number it
+// reads as), texts whole and case-sensitive, NULL with NULL, the first row of a repeated key.
+// A value that cannot be a field's value matches nothing; so does a date text, and a Boolean
+// field is compared as its text. The dataset's current row is kept
 // while the rows are read; the dataset must not change rows or order while the index is used.
 class TKeyedRows {
  public:

@@ -1,5 +1,7 @@
 #include "src/SelectForms/uSelectGrpTO.h"
 
+#include <unordered_set>
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/ComUnits/uComFormLibInt.h"
@@ -173,14 +175,19 @@ std::vector<TSelectGrpTO::TPointMember> TSelectGrpTO::ChosenPoints() {
 
 void TSelectGrpTO::MarkChosenPoints(TDataSet* dataSet, const String& keyFields,
                                     const std::vector<TPointMember>& points, TStrings* notFound) {
+  // The caller's rows are read once and each point goes straight to its row: a Locate scan per
+  // point would make marking a large list quadratic.
+  TKeyedRows rows(dataSet, keyFields);
+  TField* checkField = dataSet->FieldByName("RCHECK");
+  std::unordered_set<String> missing;
   for (const TPointMember& point : points) {
-    if (dataSet->Locate(keyFields, point.Key)) {
+    if (rows.Locate(point.Key)) {
       dataSet->Edit();
-      dataSet->FieldByName("RCHECK")->SetAsString("+");
+      checkField->SetAsString("+");
       dataSet->Post();
-      continue;
+    } else if (missing.insert(point.Caption).second) {
+      notFound->Add(point.Caption);
     }
-    if (notFound->IndexOf(point.Caption) < 0) notFound->Add(point.Caption);
   }
 }
 

@@ -57,7 +57,8 @@ TEST(DBItemTest, NonArrayValuesAreReportedAndKept) {
             std::vector<String>{"TDBItem.Create(const mas: Variant): \r mas is not an array"});
   EXPECT_EQ(VarType(item->Values), varInteger);
   EXPECT_EQ(item->GetDebugText(), "[7] ");
-  EXPECT_EQ(ClassAndErrorOf([&] { item->GetID(); }), "Exception: TDBItem.GetID: Param is not array");
+  EXPECT_EQ(ClassAndErrorOf([&] { item->GetID(); }),
+            "Exception: TDBItem.GetID: Param is not array");
 }
 
 TEST(DBItemTest, GetIDReadsElementZeroOrSaysWhy) {
@@ -66,7 +67,8 @@ TEST(DBItemTest, GetIDReadsElementZeroOrSaysWhy) {
   item->Values = Variant();
   EXPECT_EQ(ClassAndErrorOf([&] { item->GetID(); }), "Exception: TDBItem.GetID: \rVarIsEmpty");
   item->Values = VarArrayCreate(0, -1, varVariant);
-  EXPECT_EQ(ClassAndErrorOf([&] { item->GetID(); }), "Exception: TDBItem.GetID: no elements in array");
+  EXPECT_EQ(ClassAndErrorOf([&] { item->GetID(); }),
+            "Exception: TDBItem.GetID: no elements in array");
   item->Values = VarArrayCreate(1, 2, varVariant);  // element 0 is read whatever the low bound
   EXPECT_NE(ClassAndErrorOf([&] { item->GetID(); }).find("EVariantBadIndexError"), String::npos);
 }
@@ -133,8 +135,9 @@ TEST(DBItemListTest, CreateFromText) {
 
 TEST(DBItemListTest, CreateFromTextRejectsWhatIsNotA32BitInteger) {
   for (const char* text : {"1,,2", "1,x", "1.5", "2147483648", "9999999999999"})
-    EXPECT_NE(ClassAndErrorOf([&] { TDBItemList::CreateFromText(text)->Free(); }).find("EConvertError"),
-              String::npos)
+    EXPECT_NE(
+        ClassAndErrorOf([&] { TDBItemList::CreateFromText(text)->Free(); }).find("EConvertError"),
+        String::npos)
         << text;
 }
 
@@ -170,9 +173,9 @@ TEST(DBItemListTest, ExistsComparesByValueOverTheStoredRange) {
     bool exists;
   } cases[] = {
       {VarArrayOf({1, "a"}), true},
-      {VarArrayOf({Variant(1.0), "a"}), true},   // numbers by value across types
-      {VarArrayOf({"2", "b"}), true},            // a text against a number as a number
-      {VarArrayOf({2, "b", 99}), true},          // a longer candidate matches on the stored range
+      {VarArrayOf({Variant(1.0), "a"}), true},  // numbers by value across types
+      {VarArrayOf({"2", "b"}), true},           // a text against a number as a number
+      {VarArrayOf({2, "b", 99}), true},         // a longer candidate matches on the stored range
       {VarArrayOf({1, "b"}), false},
       {VarArrayOf({3, "a"}), false},
   };
@@ -264,7 +267,7 @@ TEST(DBItemListExTest, DuplicatesAreEqualBytesNotEqualValues) {
     EXPECT_TRUE(list->Add(ValuesItem({Variant(1)})));
     EXPECT_FALSE(list->AddOrFree(ValuesItem({Variant(1)})));
   }
-  EXPECT_TRUE(ex->Add(ValuesItem({Variant(1.0)})));       // other bytes
+  EXPECT_TRUE(ex->Add(ValuesItem({Variant(1.0)})));            // other bytes
   EXPECT_FALSE(plain->AddOrFree(ValuesItem({Variant(1.0)})));  // equal value
   EXPECT_EQ(ex->Count(), 2);
 

@@ -1,6 +1,9 @@
 #include "tools/rodhost/FunctionTable.h"
 
+#include <type_traits>
 #include <utility>
+
+#include "src/Library/RodODOriv.h"
 
 namespace {
 
@@ -67,10 +70,12 @@ TCallResult ResultOf(bool result) { return {false, result, nullptr}; }
 TCallResult ResultOf(TDBItemList* result) { return {true, false, result}; }
 
 template <class R, TArgKind... Kinds>
+using TExportFunction = R (*)(TOraSession*, const String&, TParameter<Kinds>...);
+
+template <class R, TArgKind... Kinds>
 TCallResult CallExport(void* function, TOraSession* session, const String& schema,
                        const std::vector<std::unique_ptr<THostArgument>>& arguments) {
-  using TFunction = R (*)(TOraSession*, const String&, TParameter<Kinds>...);
-  const auto call = reinterpret_cast<TFunction>(function);
+  const auto call = reinterpret_cast<TExportFunction<R, Kinds...>>(function);
   return [&]<size_t... I>(std::index_sequence<I...>) {
     return ResultOf(call(session, schema, TPass<Kinds>::Of(*arguments[I])...));
   }
@@ -82,23 +87,35 @@ TExportEntry Export(const char* name, const char* parameters) {
   return {name, parameters, {Kinds...}, std::is_same_v<R, TDBItemList*>, &CallExport<R, Kinds...>};
 }
 
+// A function the library's header declares: the kinds must give its declared type, since the
+// host calls it through the type the kinds make.
+template <class Declared, class R, TArgKind... Kinds>
+TExportEntry Checked(const char* name, const char* parameters) {
+  static_assert(std::is_same_v<Declared, TExportFunction<R, Kinds...>>,
+                "the argument kinds do not match the declared function");
+  return Export<R, Kinds...>(name, parameters);
+}
+
 using NewList = TDBItemList*;
 
 std::vector<TExportEntry> MakeCatalogue() {
   using enum TArgKind;
   return {
-      Export<bool, Ignored, List>("GetTOList", "ignored; List"),
-      Export<bool, Byte, VarText>("GetTOList1", "Mode: byte; var IDs: string"),
-      Export<bool, Byte, VarList>("GetTOList2", "Mode: byte; var List"),
-      Export<bool, Ignored, VarList>("GetTOWithoutGrSFList", "ignored; var List"),
-      Export<bool>("ShowTOWithoutGrSFListWarning", "none"),
-      Export<bool, List>("GetMyTOList", "List"),
-      Export<bool, Ignored, List>("GetListMyPOS", "ignored; List"),
-      Export<bool, VarItem>("GetSinglePOS", "var Item"),
-      Export<bool, VarItem>("GetSingleTerminal", "var Item"),
-      Export<bool, Ignored, List>("GetShiftTO", "ignored; List"),
-      Export<bool, List>("GetPosGroupsForSF", "List"),
-      Export<bool, DataSet>("GetPosFromGrpPos", "DataSet"),
+      Checked<decltype(&::GetTOList), bool, Ignored, List>("GetTOList", "ignored; List"),
+      Checked<decltype(&::GetTOList1), bool, Byte, VarText>("GetTOList1",
+                                                            "Mode: byte; var IDs: string"),
+      Checked<decltype(&::GetTOList2), bool, Byte, VarList>("GetTOList2", "Mode: byte; var List"),
+      Checked<decltype(&::GetTOWithoutGrSFList), bool, Ignored, VarList>("GetTOWithoutGrSFList",
+                                                                         "ignored; var List"),
+      Checked<decltype(&::ShowTOWithoutGrSFListWarning), bool>("ShowTOWithoutGrSFListWarning",
+                                                               "none"),
+      Checked<decltype(&::GetMyTOList), bool, List>("GetMyTOList", "List"),
+      Checked<decltype(&::GetListMyPOS), bool, Ignored, List>("GetListMyPOS", "ignored; List"),
+      Checked<decltype(&::GetSinglePOS), bool, VarItem>("GetSinglePOS", "var Item"),
+      Checked<decltype(&::GetSingleTerminal), bool, VarItem>("GetSingleTerminal", "var Item"),
+      Checked<decltype(&::GetShiftTO), bool, Ignored, List>("GetShiftTO", "ignored; List"),
+      Checked<decltype(&::GetPosGroupsForSF), bool, List>("GetPosGroupsForSF", "List"),
+      Checked<decltype(&::GetPosFromGrpPos), bool, DataSet>("GetPosFromGrpPos", "DataSet"),
       Export<bool, List, Integer, Byte>("GetClients",
                                         "List; EmployeeID: integer; ClientType: byte"),
       Export<bool, List>("GetFirm", "List"),
@@ -125,14 +142,16 @@ std::vector<TExportEntry> MakeCatalogue() {
       Export<bool, DataSet>("GetSelCientRFIDTags", "DataSet"),
       Export<bool, DataSet>("GetSelRFIDTagsByGroup", "DataSet"),
       Export<bool, DataSet>("GetSelRFIDTagsByCards", "DataSet"),
-      Export<bool, List, Byte>("GetEmitList", "List; ExcludeOwn: byte"),
-      Export<bool, List>("GetEmitent", "List"),
-      Export<bool, List, Byte>("GetDEmitList", "List; ExcludeOwn: byte"),
-      Export<bool, List>("GetGrpEmt", "List"),
-      Export<bool, List, Integer>("GetEmitentFilial", "List; Mode: integer"),
-      Export<bool, List>("GetSingleGroupEmit", "List"),
-      Export<bool, List>("GetGroupsClients", "List"),
-      Export<bool, DataSet>("GetSelEmByGroup", "DataSet"),
+      Checked<decltype(&::GetEmitList), bool, List, Byte>("GetEmitList", "List; ExcludeOwn: byte"),
+      Checked<decltype(&::GetEmitent), bool, List>("GetEmitent", "List"),
+      Checked<decltype(&::GetDEmitList), bool, List, Byte>("GetDEmitList",
+                                                           "List; ExcludeOwn: byte"),
+      Checked<decltype(&::GetGrpEmt), bool, List>("GetGrpEmt", "List"),
+      Checked<decltype(&::GetEmitentFilial), bool, List, Integer>("GetEmitentFilial",
+                                                                  "List; Mode: integer"),
+      Checked<decltype(&::GetSingleGroupEmit), bool, List>("GetSingleGroupEmit", "List"),
+      Checked<decltype(&::GetGroupsClients), bool, List>("GetGroupsClients", "List"),
+      Checked<decltype(&::GetSelEmByGroup), bool, DataSet>("GetSelEmByGroup", "DataSet"),
       Export<bool, List>("GetEmployee", "List"),
       Export<bool, List>("GetEmployeesList", "List"),
       Export<bool, List>("GetEmployeesListNotSet", "List"),

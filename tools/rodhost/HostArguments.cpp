@@ -41,8 +41,9 @@ class TArgumentReader {
     double value = 0;
     const char* first = FText.data() + start;
     const char* last = FText.data() + FPos;
-    if (std::from_chars(first, last, value).ptr != last || !std::isfinite(value))
-      Fail("not a number");
+    // Out of range, from_chars leaves the value as it was: such a number is refused, not 0.
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (end != last || error != std::errc() || !std::isfinite(value)) Fail("not a number");
     return value;
   }
 
@@ -70,8 +71,8 @@ class TArgumentReader {
     return Variant(Number());
   }
 
-  TItemSpec Item() {
-    TItemSpec item;
+  TParsedItem Item() {
+    TParsedItem item;
     if (!Take('[')) {
       item.IsID = true;
       item.Values.push_back(Variant(Number()));
@@ -169,16 +170,16 @@ int64_t ParseDecimal(const String& text, int64_t low, int64_t high) {
 
 bool ParseBooleanDigit(const String& text) { return ParseDecimal(text, 0, 1) == 1; }
 
-std::optional<TItemSpec> ParseItem(const String& text) {
+std::optional<TParsedItem> ParseItem(const String& text) {
   if (text == "nil") return std::nullopt;
   TArgumentReader reader(text);
-  TItemSpec item = reader.Item();
+  TParsedItem item = reader.Item();
   if (!reader.AtEnd()) reader.Fail("one item: an ID or [values]");
   return item;
 }
 
-TListSpec ParseList(const String& text) {
-  TListSpec list;
+TParsedList ParseList(const String& text) {
+  TParsedList list;
   if (text == "nil") {
     list.Nil = true;
     return list;

@@ -38,19 +38,19 @@ int64_t ParseDecimal(const String& text, int64_t low, int64_t high);
 bool ParseBooleanDigit(const String& text);
 
 // One item: "5" is an item made from a bare ID, "[1,2,'text']" an item of those values.
-struct TItemSpec {
+struct TParsedItem {
   bool IsID = false;
   std::vector<Variant> Values;
 };
 // nullopt for "nil".
-std::optional<TItemSpec> ParseItem(const String& text);
+std::optional<TParsedItem> ParseItem(const String& text);
 
 // Items joined by ",": "5,7" or "[1,2,3],[1,2,4]"; "-" no items; Nil for "nil" (no list).
-struct TListSpec {
+struct TParsedList {
   bool Nil = false;
-  std::vector<TItemSpec> Items;
+  std::vector<TParsedItem> Items;
 };
-TListSpec ParseList(const String& text);
+TParsedList ParseList(const String& text);
 
 // Integer IDs: "5,7", "[5,7]" or "[]" for none.
 std::vector<int32_t> ParseIDArray(const String& text);

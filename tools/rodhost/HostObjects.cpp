@@ -11,18 +11,18 @@ namespace {
 
 constexpr const char* CheckFieldName = "RCHECK";
 
-TDBItem* MakeItem(const TItemSpec& spec) {
-  if (spec.IsID) return TDBItem::Create(spec.Values.front().AsDouble(), String());
-  Variant values = VarArrayCreate(0, static_cast<int>(spec.Values.size()) - 1, varVariant);
-  for (size_t i = 0; i < spec.Values.size(); ++i)
-    values.SetElement(static_cast<int>(i), spec.Values[i]);
+TDBItem* MakeItem(const TParsedItem& parsed) {
+  if (parsed.IsID) return TDBItem::Create(parsed.Values.front().AsDouble(), String());
+  Variant values = VarArrayCreate(0, static_cast<int>(parsed.Values.size()) - 1, varVariant);
+  for (size_t i = 0; i < parsed.Values.size(); ++i)
+    values.SetElement(static_cast<int>(i), parsed.Values[i]);
   return TDBItem::Create(values);
 }
 
-TDBItemList* MakeList(const TListSpec& spec) {
-  if (spec.Nil) return nullptr;
+TDBItemList* MakeList(const TParsedList& parsed) {
+  if (parsed.Nil) return nullptr;
   TDBItemList* list = TDBItemList::Create();
-  for (const TItemSpec& item : spec.Items) list->AddOrFree(MakeItem(item));
+  for (const TParsedItem& item : parsed.Items) list->AddOrFree(MakeItem(item));
   return list;
 }
 
@@ -89,7 +89,8 @@ THostArgument::THostArgument(TArgKind kind, const String& text) : Kind(kind) {
       break;
     case TArgKind::Item:
     case TArgKind::VarItem:
-      if (const std::optional<TItemSpec> spec = ParseItem(text)) Item = FMadeItem = MakeItem(*spec);
+      if (const std::optional<TParsedItem> parsed = ParseItem(text))
+        Item = FMadeItem = MakeItem(*parsed);
       break;
     case TArgKind::DataSet:
       FQuery = ParseDataSetQuery(text).value_or(String());

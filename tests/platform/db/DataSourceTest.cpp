@@ -216,6 +216,15 @@ TEST(MasterDetail, AQueryDetailGetsTheMasterValuesNamedAfterTheMasterFields) {
   master->Refresh();
   EXPECT_EQ(members->Fetches, beforePost + 1);
   EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{200, 201}));
+  // A failed fetch leaves the rows of the previous key: the next change of the master's row
+  // fetches again, even one that keeps the key.
+  members->FailNextFetch = true;
+  EXPECT_THROW(master->Next(), EDatabaseError);
+  EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{200, 201}));
+  master->Edit();
+  master->FieldByName("NAME")->SetAsString("Петров");
+  master->Post();
+  EXPECT_EQ(IdsOf(members.get()), (std::vector<int>{300, 301}));
 }
 
 TEST(MasterDetail, CircularLinksAreRefused) {

@@ -7,12 +7,12 @@
 namespace {
 
 TEST(HostArgumentsTest, ListsTakeIDsValueItemsNoneOrNil) {
-  const TListSpec ids = ParseList("5, 7");
+  const TParsedList ids = ParseList("5, 7");
   ASSERT_EQ(ids.Items.size(), 2u);
   EXPECT_TRUE(ids.Items[1].IsID);
   EXPECT_EQ(ids.Items[1].Values.at(0).AsDouble(), 7);
 
-  const TListSpec values = ParseList("[1,2.5,'O''Neil'],[]");
+  const TParsedList values = ParseList("[1,2.5,'O''Neil'],[]");
   ASSERT_EQ(values.Items.size(), 2u);
   EXPECT_FALSE(values.Items[0].IsID);
   ASSERT_EQ(values.Items[0].Values.size(), 3u);
@@ -40,6 +40,8 @@ TEST(HostArgumentsTest, MalformedTextsAreRefused) {
       [] { ParseIDArray("1.5"); },
       [] { ParseIDArray("[5,7"); },
       [] { ParseIDArray("9999999999"); },
+      [] { ParseList("1" + String(400, '0')); },
+      [] { ParseItem("[1e999]"); },
       [] { ParseDecimal("0x10", 0, 255); },
       [] { ParseDecimal(" 1", 0, 255); },
       [] { ParseDecimal("256", 0, 255); },

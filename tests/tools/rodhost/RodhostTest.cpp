@@ -40,6 +40,11 @@ class RodhostTest : public ::testing::Test {
     const std::string errFile = *Folder / "stderr";
     TRun run;
     FILE* pipe = popen((command + " 2>" + ShellQuoted(errFile)).c_str(), "r");
+    if (!pipe) {
+      run.Status = -1;
+      run.Err = "the host program could not be started";
+      return run;
+    }
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
     const int status = pclose(pipe);
@@ -56,10 +61,6 @@ class RodhostTest : public ::testing::Test {
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), call.begin(), call.end());
     return Rodhost(words);
-  }
-
-  static bool Exports(const std::string& name) {
-    return Rodhost({"--list"}).Out.find("\n" + name + "(") != std::string::npos;
   }
 
   static TTempFolder* Folder;
@@ -204,7 +205,7 @@ TEST_F(RodhostTest, BadInputIsRefusedClearly) {
        R"("class":"EConvertError")"},
       {"bytes that are not UTF-8", {"GetTOList1", "0", "7,\xff\xfe"}, {}, 3, "\xEF\xBF\xBD"},
       {"a long text of IDs", {"GetTOList1", "0", longIDs}, {}, 0, R"("result":true)"},
-      {"a negative byte", {"GetTOList1", "-1", "5"}, {}, 2, ""},
+      {"a negative byte", {"GetTOList1", "-1", "5"}, {}, 2, "out of range 0..255"},
       {"a quote in the schema",
        {"GetEmitent", "-"},
        {"--schema", "OC'DEMO"},
@@ -215,9 +216,13 @@ TEST_F(RodhostTest, BadInputIsRefusedClearly) {
   for (const TCase& test : cases) {
     const TRun run = Call("ok", test.Call, test.Options);
     EXPECT_EQ(run.Status, test.Status) << test.Name << "\n" << run.Err;
-    EXPECT_NE(run.Out.find(test.Piece), std::string::npos) << test.Name << "\n" << run.Out;
-    if (test.Status != 2) {
-      EXPECT_EQ(run.Out.back(), '\n') << test.Name;
+    // A command line that cannot run is answered on standard error alone.
+    const std::string& answer = test.Status == 2 ? run.Err : run.Out;
+    EXPECT_NE(answer.find(test.Piece), std::string::npos) << test.Name << "\n" << answer;
+    if (test.Status == 2) {
+      EXPECT_EQ(run.Out, "") << test.Name;
+    } else {
+      EXPECT_TRUE(run.Out.ends_with('\n')) << test.Name;
     }
   }
 }
