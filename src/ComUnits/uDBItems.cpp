@@ -170,6 +170,11 @@ class TCombinedKeys {
     for (int i = 0; i < count; ++i) {
       VarEqualityKeys(element(i), FKeys);
       if (FKeys.empty() || FHashes.size() * FKeys.size() > MaxKeyCombinations) return false;
+      if (FKeys.size() == 1) {  // numbers and NULLs: one key, no new combinations
+        const uint64_t key = KeyHash(FKeys.front());
+        for (uint64_t& hash : FHashes) hash = Combine(hash, key);
+        continue;
+      }
       FNext.clear();
       for (uint64_t hash : FHashes)
         for (const VarKey& key : FKeys) FNext.push_back(Combine(hash, KeyHash(key)));
@@ -210,6 +215,7 @@ class TDBItemLookup {
   void Invalidate() { FValid = false; }
 
   void Rebuild(const TObjectList& items) {
+    FKeysFor = {};
     FShapes.clear();
     FScalars = TItemGroup{};
     for (int i = 0; i < items.Count(); ++i)
@@ -245,6 +251,7 @@ class TDBItemLookup {
 
   // The indexes, ascending, of the items that may match the candidate.
   const std::vector<int>& Candidates(const Variant& candidate) {
+    FKeysFor = {};  // the candidate's value may have changed since it was last keyed
     FCandidates.clear();
     if (VarIsArray(candidate)) {
       for (const TArrayShape& shape : FShapes) {
@@ -280,13 +287,36 @@ class TDBItemLookup {
 
   // The keys of the value's elements that the shape's items compare.
   const TCombinedKeys* ElementKeys(const Variant& values, const TArrayShape& shape) {
-    const bool keyed =
-        FKeys.Compute(shape.High - shape.Low + 1, [&](int i) { return values[shape.Low + i]; });
-    return keyed ? &FKeys : nullptr;
+    return KeysOnce({&values, false, shape.Low, shape.High}, [&] {
+      return FKeys.Compute(shape.High - shape.Low + 1,
+                           [&](int i) -> const Variant& { return values[shape.Low + i]; });
+    });
   }
 
   const TCombinedKeys* ScalarKeys(const Variant& value) {
-    return FKeys.Compute(1, [&](int) { return value; }) ? &FKeys : nullptr;
+    return KeysOnce({&value, true, 0, 0},
+                    [&] { return FKeys.Compute(1, [&](int) -> const Variant& { return value; }); });
+  }
+
+  // Add asks for an item's candidates and then appends the same item: the keys computed for the
+  // candidates serve the append instead of being computed again.
+  struct TKeysFor {
+    const Variant* Values = nullptr;
+    bool Scalar = false;
+    int Low = 0;
+    int High = 0;
+    bool Keyed = false;
+  };
+  template <class Compute>
+  const TCombinedKeys* KeysOnce(TKeysFor wanted, Compute compute) {
+    const bool same = FKeysFor.Values == wanted.Values && FKeysFor.Scalar == wanted.Scalar &&
+                      FKeysFor.Low == wanted.Low && FKeysFor.High == wanted.High;
+    if (!same) {
+      FKeysFor = {};  // FKeys change now; should the computing fail, they stand for nothing
+      wanted.Keyed = compute();
+      FKeysFor = wanted;
+    }
+    return FKeysFor.Keyed ? &FKeys : nullptr;
   }
 
   static void AddToGroup(TItemGroup& group, const TCombinedKeys* keys, int index) {
@@ -310,6 +340,7 @@ class TDBItemLookup {
   std::vector<TArrayShape> FShapes;
   TItemGroup FScalars;
   TCombinedKeys FKeys;
+  TKeysFor FKeysFor;  // the value FKeys were last computed for
   std::vector<int> FCandidates;
   bool FValid = false;  // built on the first Exists, so a list that never asks keeps none
 };
