@@ -8,29 +8,20 @@
 
 namespace {
 
-std::vector<String> Lines(const String& text) {
-  std::vector<String> lines;
+std::vector<String> Split(const String& text, char separator) {
+  std::vector<String> parts;
   size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != String::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::vector<String> Pieces(const String& word) {
-  std::vector<String> pieces;
-  size_t start = 0;
-  for (size_t end; (end = word.find(',', start)) != String::npos; start = end + 1)
-    pieces.push_back(word.substr(start, end - start));
-  pieces.push_back(word.substr(start));
-  return pieces;
+  for (size_t end; (end = text.find(separator, start)) != String::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
+  parts.push_back(text.substr(start));
+  return parts;
 }
 
 // A word of bare numbers joined by ",": the parsed numbers are one per piece, each the value
 // strtod reads there.
 template <class Number>
 void RequireNumbersOf(const String& word, const std::vector<Number>& numbers) {
-  const std::vector<String> pieces = Pieces(word);
+  const std::vector<String> pieces = Split(word, ',');
   Require(pieces.size() == numbers.size());
   for (size_t i = 0; i < pieces.size(); ++i)
     Require(static_cast<double>(numbers[i]) == std::strtod(pieces[i].c_str(), nullptr));
@@ -66,7 +57,7 @@ void ParseAsEveryKind(const String& word) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<String> words = Lines(FuzzText(data, size));
+  const std::vector<String> words = Split(FuzzText(data, size), '\n');
   Refusable([&] {
     const THostOptions options = ParseCommandLine(words);
     Require(options.Function.empty() || !options.Function.starts_with("--"));
