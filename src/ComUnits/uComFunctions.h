@@ -64,8 +64,8 @@ void MirrorMark(TDataSet* dataSet, bool value);
 // keys marking uses: numbers and dates by value (a text looked up in them as the number it
 // reads as), texts whole and case-sensitive, NULL with NULL, the first row of a repeated key.
 // A value that cannot be a field's value matches nothing; so does a date text, and a Boolean
-// field is compared as its text. The dataset's current row is kept
-// while the rows are read; the dataset must not change rows or order while the index is used.
+// field is compared as its text. The dataset's current row is kept while the rows are read; the
+// dataset must not change rows or order while the index is used.
 class TKeyedRows {
  public:
   TKeyedRows(TDataSet* dataSet, const String& keyFields);
