@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/rtl/Crc32.h"
 #include "platform/rtl/MessageSink.h"
@@ -26,14 +27,14 @@ void TDBItem::Construct(double id, const String& name) {
   IsIDItem = true;
 }
 
-void TDBItem::Construct(const Variant& values) {
+void TDBItem::Construct(Variant values) {
   if (!VarIsArray(values))
     ShowMessage("TDBItem.Create(const mas: Variant): \r mas is not an array");
-  Values = values;
+  Values = std::move(values);
 }
 
-void TDBItem::Construct(const Variant& values, const String& name) {
-  Construct(values);
+void TDBItem::Construct(Variant values, const String& name) {
+  Construct(std::move(values));
   Name = name;
 }
 

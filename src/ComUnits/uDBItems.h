@@ -28,9 +28,10 @@ class TDBItem : public TObject {
 
   // From a bare ID: Values becomes [ID] as a double.
   void Construct(double id, const String& name);
-  // From values: a non-array is reported in a message box and kept as it is.
-  void Construct(const Variant& values);
-  void Construct(const Variant& values, const String& name);
+  // From values: a non-array is reported in a message box and kept as it is. Taken by value, so
+  // that an array made for the item is moved in, not copied.
+  void Construct(Variant values);
+  void Construct(Variant values, const String& name);
   // A copy of Source's values and name; its text and flags are not copied.
   void Construct(const TDBItem* source);
 
