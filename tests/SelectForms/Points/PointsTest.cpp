@@ -242,6 +242,17 @@ TEST_F(MarkByGroupTest, ReplaceAndAddMarkTheGroupsPointsTheCallerHas) {
   }
 }
 
+TEST_F(MarkByGroupTest, APointTheCallerLacksIsNamedOnceWhateverItsGroups) {
+  Db.Exec("INSERT INTO V_POSGROUPITEM VALUES(2, 20, 2)");  // Gamma in South as well
+  FreeOnExit<TOraQuery> caller(CallerPoints("ID_FILIALA"));
+  THeadlessScope operatorScope("tick ID=1; tick ID=2; click BitBtnOkAdd");
+  ASSERT_TRUE(TSelectGrpTO::MarkPointsByGroup(Db.Session, "PTS", caller.Get()));
+  EXPECT_EQ(Marked(caller.Get()), (Strings{"Alpha", "Beta"}));
+  const std::vector<TRecordEntry> lists = operatorScope.Record().OfKind(TRecordKind::ListWindow);
+  ASSERT_EQ(lists.size(), 1u) << operatorScope.Record().Text();
+  EXPECT_EQ(lists[0].Lines, (Strings{"[0002, 1, 20] Gamma"}));
+}
+
 TEST_F(MarkByGroupTest, NothingIsMarkedWithoutAChosenGroupOrOnCancel) {
   FreeOnExit<TOraQuery> caller(CallerPoints("ID_FILIALA"));
   THeadlessScope operatorScope("click BitBtnOkAdd; tick ID=2; click BitBtnCancel");
