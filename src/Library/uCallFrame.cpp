@@ -35,3 +35,14 @@ void StartLibrary() { static TLibraryLife life; }
 void CheckAssignedItem(const TDBItem* item) {
   if (!item) throw Exception("RodODOriv: Item = nil");
 }
+
+void AddIDItems(TDBItemList* list, const Variant& ids) {
+  for (int i = VarArrayLowBound(ids), high = VarArrayHighBound(ids); i <= high; ++i)
+    list->AddOrFree(TDBItem::Create(static_cast<double>(ids[i].AsInteger()), String()));
+}
+
+Variant ChosenIDArray(const TDBItemList* list) {
+  Variant ids = VarArrayCreate(0, list->Count() - 1, varInteger);
+  for (int i = 0; i < list->Count(); ++i) ids.SetElement(i, Variant(list->Items(i)->GetID()));
+  return ids;
+}

@@ -62,6 +62,29 @@ bool RunOnIDText(TOraSession* session, const String& schema, String& ids) {
       session, schema, ids, [](Dialog*) {}, [](TDBItemList*) {});
 }
 
+// One ID item per element of the host's variant array, from its low to its high bound, each ID
+// once; the platform's variant error when IDs is no array or an element no 32-bit integer.
+void AddIDItems(TDBItemList* list, const Variant& ids);
+// The chosen IDs as a new array of 32-bit integers indexed from 0.
+Variant ChosenIDArray(const TDBItemList* list);
+
+// IDs as a variant array with the all-records flag: the array is the pre-selection; on true a
+// new array of the chosen IDs and the list's all-selected flag, on false both as they were.
+template <class Dialog, class Preset>
+bool RunOnIDArray(TOraSession* session, const String& schema, Variant& ids, bool& all,
+                  Preset preset, bool owned = true) {
+  TDBItemList* list = TDBItemList::Create();
+  FreeOnExit freeList(list);
+  Dialog* dialog = CreateDialog<Dialog>(session, schema, true, owned);
+  FreeOnExit freeDialog(dialog);
+  preset(dialog);
+  AddIDItems(list, ids);
+  if (!dialog->GetList(list)) return false;
+  ids = ChosenIDArray(list);
+  all = list->AllSelected;
+  return true;
+}
+
 // Raises when the host gave no item to copy the choice into.
 void CheckAssignedItem(const TDBItem* item);
 
