@@ -264,11 +264,8 @@ String AnsiUpperCase(const String& text) { return MapCharacters(text, AsciiUpper
 String AnsiLowerCase(const String& text) { return MapCharacters(text, AsciiLower, u_tolower); }
 
 bool AnsiSameText(const String& a, const String& b) {
-  // Names are nearly always looked up as they are spelt: a byte comparison settles those. Folding
-  // keeps the length of ASCII text, so ASCII names of other lengths differ without folding.
-  if (a == b) return true;
-  if (a.size() != b.size() && IsAscii(a) && IsAscii(b)) return false;
-  return CompareFolded(a, b) == 0;
+  // Names are nearly always looked up as they are spelt: a byte comparison settles those.
+  return a == b || CompareFolded(a, b) == 0;
 }
 
 int AnsiCompareText(const String& a, const String& b) {
