@@ -200,6 +200,17 @@ String MirrorErrorText(const String& procedure, const String& message) {
          ":\r\n" + Trim(message) + "\r\n\"" + SettingsIniName + "\": [COM_SETTINGS] StoreSelect=1";
 }
 
+// Calls the mirror procedure for the change; a failure is shown and the mark stays.
+void MirrorQueryMark(TCustomOraQuery* query, bool value) {
+  const String procedure = value ? "INS_ORDER_LINES_REPORT" : "DEL_ORDER_LINES_REPORT";
+  try {
+    CallMirror(query, procedure);
+  } catch (const Exception& error) {
+    // The mark stays in the list: the operator is told why the server did not follow.
+    ShowMessageBox(MirrorErrorText(procedure, error.Message()), "Error", 2);
+  }
+}
+
 }  // namespace
 
 void ShowMessageBox(TWinControl* window, const String& text, const String& caption, int kind) {
@@ -274,19 +285,12 @@ void SetCheckFldValue(TField* field, bool value) {
   }
   // Most lists take no part in mirroring: the settings file is read only for one that does,
   // so that marking thousands of rows does not read it once per row.
-  if (MirroredQuery(dataSet) && ReadStoreSelect()) MirrorMark(dataSet, value);
+  TCustomOraQuery* query = MirroredQuery(dataSet);
+  if (query && ReadStoreSelect()) MirrorQueryMark(query, value);
 }
 
 void MirrorMark(TDataSet* dataSet, bool value) {
-  TCustomOraQuery* query = MirroredQuery(dataSet);
-  if (!query) return;
-  const String procedure = value ? "INS_ORDER_LINES_REPORT" : "DEL_ORDER_LINES_REPORT";
-  try {
-    CallMirror(query, procedure);
-  } catch (const Exception& error) {
-    // The mark stays in the list: the operator is told why the server did not follow.
-    ShowMessageBox(MirrorErrorText(procedure, error.Message()), "Error", 2);
-  }
+  if (TCustomOraQuery* query = MirroredQuery(dataSet)) MirrorQueryMark(query, value);
 }
 
 // ---------------------------------------------------------------------------------------------
